@@ -1,0 +1,41 @@
+// pc.h - starting, stopping and idling the virtual PC.
+//
+// Everything above pc/ runs as if on the PC: it reads and writes video memory,
+// calls the INT services and ports, and never sees the terminal. pc_start
+// chooses the backend; the headless one with the manual clock makes every
+// layer test deterministic.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "pc/pc_dos.h"
+#include "pc/pc_keyboard.h"
+#include "pc/pc_memory.h"
+#include "pc/pc_mouse.h"
+#include "pc/pc_ports.h"
+#include "pc/pc_regs.h"
+#include "pc/pc_timer.h"
+#include "pc/pc_video.h"
+
+enum class PcBackend { Curses, Headless };
+
+struct PcOptions {
+    PcBackend backend = PcBackend::Curses;
+    PcClockKind clock = PcClockKind::Real;
+    int headless_rows = 25;          // rows of the headless screen: 25, 43 or 50
+    const char* snapshot = nullptr;  // caller's screen in /dev/vcsa layout (KOVHELP_SCREEN), or null
+};
+
+// Resets all virtual hardware to power-on state, opens the backend and lays the
+// caller's snapshot into video memory. Returns 0, or -1 with a one-line reason
+// in *why (then nothing on the terminal was touched).
+int pc_start(const PcOptions& options, std::string* why);
+// Presents a last time, stops the timer thread and gives the terminal back.
+void pc_stop();
+
+// One pass of waiting: presents video memory, then waits for input at most one
+// fast tick (real clock) or delivers one timer interrupt (manual clock).
+// Every busy loop above pc/ calls it once per pass.
+void pc_idle();
+// Presents video memory now (before a command runs, at exit).
+void pc_present();

@@ -1,0 +1,18 @@
+// pc_internal.h - how the modules of the virtual PC reach each other.
+// Not for use above pc/.
+#pragma once
+#include <cstdint>
+
+// Port handlers of the timer module (20h, 40h-43h, 61h) and the VGA (3C0h-3DFh).
+void pc_timer_port_out(uint16_t port, uint8_t value);
+uint8_t pc_timer_port_in(uint16_t port);
+void pc_vga_port_out(uint16_t port, uint8_t value);
+uint8_t pc_vga_port_in(uint16_t port);
+
+// Power-on reset of each module (pc_start calls them all).
+void pc_memory_reset();
+void pc_video_reset();
+void pc_dos_reset();
+void pc_timer_reset();
+void pc_timer_start_real();   // starts the tick thread (real clock)
+void pc_timer_stop_real();

@@ -1,0 +1,24 @@
+// pc_mouse.h - the mouse driver (INT 33h functions 0-0Fh).
+//
+// The driver counts in its own units (pixels: 8 per text column, the cell
+// height per text row). The terminal backends report the pointer and buttons
+// through pc_mouse_report; the driver keeps button state, per-button press and
+// release counts with the position of the last press/release, motion counters,
+// ranges and the show/hide counter.
+#pragma once
+#include <cstdint>
+
+#include "pc/pc_regs.h"
+
+void pc_int33(PcRegs& r);
+
+// Whether a driver answers the reset (function 0). Set by the terminal backend
+// when the terminal reports the mouse; tests set it directly.
+void pc_mouse_set_installed(bool installed);
+// A report from the pointing device: position in driver units (clamped to the
+// ranges), and the buttons now down (bit 0 left, 1 right, 2 middle). A button
+// that goes down counts a press at that position, one that goes up a release.
+void pc_mouse_report(int x, int y, uint8_t buttons);
+// Visibility counter (0 = shown, below 0 hidden), for the presenter.
+int pc_mouse_visible_level();
+void pc_mouse_reset_state();

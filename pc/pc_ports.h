@@ -1,0 +1,14 @@
+// pc_ports.h - I/O ports and the interrupt flag of the virtual PC.
+//
+// Ports: 20h interrupt controller, 40h/42h/43h interval timer, 61h speaker gate,
+// 3CEh/3CFh graphics controller. pc_cli/pc_sti stand for CLI/STI: while
+// interrupts are disabled the timer thread delivers no tick (it waits).
+#pragma once
+#include <cstdint>
+
+void pc_out(uint16_t port, uint8_t value);
+void pc_outw(uint16_t port, uint16_t value);   // low byte to port, high byte to port+1
+uint8_t pc_in(uint16_t port);
+
+void pc_cli();
+void pc_sti();
