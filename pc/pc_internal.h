@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/pc_regs.h"
+
 // Port handlers of the timer module (20h, 40h-43h, 61h) and the VGA (3C0h-3DFh).
 void pc_timer_port_out(uint16_t port, uint8_t value);
 uint8_t pc_timer_port_in(uint16_t port);
@@ -16,3 +18,14 @@ void pc_dos_reset();
 void pc_timer_reset();
 void pc_timer_start_real();   // starts the tick thread (real clock)
 void pc_timer_stop_real();
+
+// INT 10h groups served by the VGA module: AH=10h (palette and attribute
+// controller) and AH=11h (character generator and font information).
+void pc_int10_palette(PcRegs& r);
+void pc_int10_font(PcRegs& r);
+
+// Input side of the ncursesw backend (keys and mouse to BIOS words and driver
+// reports). Setup runs once after initscr; pump reads what is waiting (up to
+// timeout_ms) and returns true when anything arrived.
+void pc_curses_input_setup();
+bool pc_curses_input_pump(int timeout_ms);
