@@ -36,3 +36,5 @@ const PcTone* pc_tones(int* count);
 void pc_tones_clear();
 // Timer interrupts delivered since the run started.
 uint64_t pc_timer_interrupts();
+// Acknowledgements (port 20h <- 20h) the interrupt controller has received.
+uint64_t pc_timer_acks();

@@ -1,0 +1,70 @@
+// pc_keyboard.cpp - the BIOS keyboard buffer, the shift-state byte and INT 16h.
+//
+// Only the main thread touches the buffer: the terminal backends fill it while
+// pumping input, the program empties it through INT 16h.
+#include "pc/pc_keyboard.h"
+
+#include "pc/pc.h"
+
+namespace {
+
+constexpr int kCapacity = 15;   // the BIOS's 32-byte ring holds 15 words
+
+uint16_t g_ring[kCapacity];
+int g_head = 0;
+int g_count = 0;
+uint8_t g_shift = 0;
+
+uint16_t pop()
+{
+    uint16_t w = g_ring[g_head];
+    g_head = (g_head + 1) % kCapacity;
+    --g_count;
+    return w;
+}
+
+}  // namespace
+
+bool pc_kbd_push(uint16_t word)
+{
+    if (g_count == kCapacity)
+        return false;
+    g_ring[(g_head + g_count) % kCapacity] = word;
+    ++g_count;
+    return true;
+}
+
+bool pc_kbd_waiting() { return g_count > 0; }
+
+void pc_kbd_set_shift(uint8_t shift_state) { g_shift = shift_state; }
+
+void pc_kbd_reset()
+{
+    g_head = 0;
+    g_count = 0;
+    g_shift = 0;
+}
+
+void pc_int16(PcRegs& r)
+{
+    switch (pc_hi(r.ax)) {
+    case 0x00:
+    case 0x10:
+        while (g_count == 0)
+            pc_idle();
+        r.ax = pop();
+        break;
+    case 0x01:
+    case 0x11:
+        r.zf = g_count == 0;
+        if (!r.zf)
+            r.ax = g_ring[g_head];
+        break;
+    case 0x02:
+    case 0x12:
+        pc_set_lo(r.ax, g_shift);
+        break;
+    default:
+        break;
+    }
+}
