@@ -20,12 +20,23 @@ void pc_interrupt(uint8_t n);
 
 uint8_t pc_dos_break_flag();
 
+// The extended error INT 21h AH=59h answers (AX code, BH class, BL suggested
+// action, CH locus). The file layer records it after a failed DOS call.
+struct PcDosError {
+    uint16_t code = 0;
+    uint8_t error_class = 0;
+    uint8_t action = 0;
+    uint8_t locus = 0;
+};
+void pc_dos_set_extended_error(const PcDosError& error);
+
 // The environment ("KOVHELP", "COMSPEC", ...): the process environment.
 const char* pc_dos_getenv(const char* name);
 
 // Runs one command line with the command interpreter (COMSPEC, else /bin/sh,
 // as INTERPRETER -c LINE), the terminal suspended meanwhile. Returns the
-// interpreter's exit status, or -1 when it could not be started.
+// interpreter's exit status (128 + signal when a signal ended it), or -1 when
+// it could not be started. Ctrl-C meanwhile reaches the command, not us.
 int pc_dos_run_command(const std::string& line);
 // Starts an interactive command interpreter (COMSPEC, else $SHELL, else /bin/sh)
 // and waits until the user leaves it. Returns as pc_dos_run_command.

@@ -1,0 +1,90 @@
+// pc.cpp - starting, stopping and idling the virtual PC.
+#include "pc/pc.h"
+
+#include "pc/pc_internal.h"
+#include "pc/pc_snapshot.h"
+#include "pc/pc_terminal.h"
+
+static PcTerminal* pc_term;
+static bool pc_real_clock_running;
+
+PcTerminal* pc_terminal() { return pc_term; }
+
+int pc_start(const PcOptions& options, std::string* why)
+{
+    if (pc_term)
+        pc_stop();
+
+    pc_memory_reset();
+    pc_video_reset();
+    pc_dos_reset();
+    pc_timer_reset();
+    pc_clock_use(options.clock);
+    pc_kbd_reset();
+    pc_mouse_reset_state();
+    pc_vector_set(0x08, pc_bios_int08);
+
+    PcTerminal* term = options.backend == PcBackend::Headless
+                           ? pc_make_headless_terminal_rows(options.headless_rows)
+                           : pc_make_curses_terminal();
+    int rows = 25;
+    std::string reason;
+    if (term->open(&rows, &reason) != 0) {
+        delete term;
+        if (why)
+            *why = reason;
+        return -1;
+    }
+    pc_term = term;
+
+    // The screen model: 80 columns and the rows the terminal offers. More than
+    // 25 rows means the 8x8 font is loaded, as the BIOS does for 43/50 lines.
+    pc_vga.rows = static_cast<uint8_t>(rows);
+    pc_vga.char_height = rows > 25 ? 8 : 16;
+
+    if (options.snapshot)
+        pc_snapshot_load(options.snapshot, pc_vga.rows, pc_vga.columns);
+
+    if (options.clock == PcClockKind::Real) {
+        pc_timer_start_real();
+        pc_real_clock_running = true;
+    }
+    return 0;
+}
+
+void pc_stop()
+{
+    if (!pc_term)
+        return;
+    pc_term->present();
+    if (pc_real_clock_running) {
+        pc_timer_stop_real();
+        pc_real_clock_running = false;
+    }
+    pc_term->tone(0);
+    pc_term->close();
+    delete pc_term;
+    pc_term = nullptr;
+}
+
+void pc_present()
+{
+    if (pc_term)
+        pc_term->present();
+}
+
+// One fast tick of the sped-up timer (about 91 a second).
+constexpr int PC_IDLE_WAIT_MS = 11;
+
+void pc_idle()
+{
+    if (!pc_term)
+        return;
+    pc_term->present();
+    if (pc_clock_kind() == PcClockKind::Real) {
+        pc_term->pump_input(PC_IDLE_WAIT_MS);
+    } else {
+        pc_term->pump_input(0);
+        pc_clock_advance(1);
+    }
+}

@@ -1,0 +1,48 @@
+// pc_memory.cpp - the flat real-mode memory of the virtual PC.
+//
+// One array covers the megabyte and the HMA, so any segment:offset pair
+// (at most FFFF:FFFF = 10FFEFh) lands inside it and no access can stray.
+#include "pc/pc_memory.h"
+
+#include <cstring>
+
+#include "pc/pc_internal.h"
+
+static uint8_t pc_ram[PC_MEMORY_SIZE];
+
+static uint32_t linear(uint16_t seg, uint16_t off)
+{
+    return (static_cast<uint32_t>(seg) << 4) + off;
+}
+
+uint8_t* pc_mem(uint16_t seg, uint16_t off)
+{
+    return pc_ram + linear(seg, off);
+}
+
+// A word at FFFF:FFFF would straddle the end of the array; the real address
+// space wraps there, so the high byte is read from the start.
+static uint8_t* byte_after(uint16_t seg, uint16_t off)
+{
+    uint32_t a = linear(seg, off) + 1;
+    return pc_ram + (a < PC_MEMORY_SIZE ? a : 0);
+}
+
+uint16_t pc_peek16(uint16_t seg, uint16_t off)
+{
+    return static_cast<uint16_t>(*pc_mem(seg, off) | (*byte_after(seg, off) << 8));
+}
+
+void pc_poke16(uint16_t seg, uint16_t off, uint16_t value)
+{
+    *pc_mem(seg, off) = static_cast<uint8_t>(value & 0xFF);
+    *byte_after(seg, off) = static_cast<uint8_t>(value >> 8);
+}
+
+void pc_memory_reset()
+{
+    std::memset(pc_ram, 0, sizeof pc_ram);
+    // A VGA in colour text mode: the BIOS keeps the EGA/VGA miscellaneous
+    // info at 0040:0087 (cursor emulation on, 256K of video memory).
+    pc_poke16(PC_SEG_BIOS_DATA, PC_OFF_EGA_MISC, 0x0060);
+}
