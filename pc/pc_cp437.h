@@ -1,0 +1,9 @@
+// pc_cp437.h - code page 437 (the PC's character set) to Unicode.
+#pragma once
+#include <cstdint>
+
+// The Unicode character the PC shows for a byte of text memory; all 256 codes
+// have one (00h shows as a blank).
+char32_t pc_cp437_to_unicode(uint8_t code);
+// A 7-bit ASCII stand-in, for terminals without Unicode.
+char pc_cp437_to_ascii(uint8_t code);
