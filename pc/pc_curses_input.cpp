@@ -1,0 +1,137 @@
+// pc_curses_input.cpp - the input side of the ncursesw terminal: keys to the
+// BIOS keyboard buffer, mouse reports to the mouse driver.
+//
+// The terminal runs raw (Ctrl-C, Ctrl-S, Ctrl-Z are keys like any other), the
+// library's escape wait is a few milliseconds so a lone Esc lands within one
+// fast tick, and its click resolution is off: the program counts double
+// presses from the driver's press counts itself.
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "pc/pc_internal.h"
+#include "pc/pc_keyboard.h"
+#include "pc/pc_keymap.h"
+#include "pc/pc_mouse.h"
+
+namespace {
+
+constexpr int kEscDelayMs = 5;        // the library's wait for the rest of a key sequence
+constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump from returning
+constexpr int kColumnUnits = 8;       // driver units per text column
+constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
+
+PcKeyDecoder g_decoder;
+bool g_mouse = false;
+uint8_t g_buttons = 0;                // driver button bits down as the terminal told us
+
+int64_t now_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void push_keys(const PcKey* keys, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        pc_kbd_set_shift(keys[i].shift);
+        pc_kbd_push(keys[i].word);   // a full buffer drops the key, as the BIOS does
+    }
+}
+
+void bind_extended_keys()
+{
+    for (int i = 0; pc_keymap_extended_names[i]; ++i) {
+        char* seq = tigetstr(pc_keymap_extended_names[i]);
+        if (!seq || seq == reinterpret_cast<char*>(-1))
+            continue;
+        int code = key_defined(seq);
+        if (code > 0)
+            pc_keymap_bind(g_decoder, code, pc_keymap_extended_names[i]);
+    }
+}
+
+// One mouse event from the library: buttons going down and up at a cell.
+void mouse_event(const MEVENT& ev)
+{
+    struct Map { mmask_t pressed, released, clicked, dbl, tpl; uint8_t bit; };
+    static const Map kMap[] = {
+        {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, BUTTON1_DOUBLE_CLICKED, BUTTON1_TRIPLE_CLICKED, 0x01},
+        {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, BUTTON3_DOUBLE_CLICKED, BUTTON3_TRIPLE_CLICKED, 0x02},
+        {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, BUTTON2_DOUBLE_CLICKED, BUTTON2_TRIPLE_CLICKED, 0x04},
+    };
+    int x = ev.x * kColumnUnits, y = ev.y * kRowUnits;
+    pc_mouse_report(x, y, g_buttons);   // the move comes first
+    for (const Map& m : kMap) {
+        int clicks = (ev.bstate & m.clicked) ? 1 : (ev.bstate & m.dbl) ? 2 : (ev.bstate & m.tpl) ? 3 : 0;
+        for (int i = 0; i < clicks; ++i) {
+            pc_mouse_report(x, y, static_cast<uint8_t>(g_buttons | m.bit));
+            pc_mouse_report(x, y, g_buttons);
+        }
+        if (ev.bstate & m.pressed) {
+            g_buttons |= m.bit;
+            pc_mouse_report(x, y, g_buttons);
+        }
+        if (ev.bstate & m.released) {
+            g_buttons &= static_cast<uint8_t>(~m.bit);
+            pc_mouse_report(x, y, g_buttons);
+        }
+    }
+}
+
+}  // namespace
+
+void pc_curses_input_setup()
+{
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(kEscDelayMs);
+    g_decoder = PcKeyDecoder{};
+    bind_extended_keys();
+
+    mmask_t wanted = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
+    mmask_t got = mousemask(wanted, nullptr);
+    mouseinterval(0);
+    g_mouse = got != 0 && has_mouse() == TRUE;
+    g_buttons = 0;
+    pc_mouse_set_installed(g_mouse);
+}
+
+bool pc_curses_input_pump(int timeout_ms)
+{
+    int wait = timeout_ms < 0 ? 0 : timeout_ms;
+    int held = pc_keymap_wait_ms(g_decoder, now_ms());
+    if (held >= 0 && held < wait)
+        wait = held;
+    if (wait > 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        poll(&p, 1, wait);
+    }
+
+    bool arrived = false;
+    PcKey keys[PC_KEYMAP_MAX_OUT];
+    for (int reads = 0; reads < kMaxReadsPerPump; ++reads) {
+        wint_t ch = 0;
+        int r = wget_wch(stdscr, &ch);
+        if (r == ERR)
+            break;
+        arrived = true;
+        if (r == KEY_CODE_YES && ch == KEY_MOUSE) {
+            MEVENT ev;
+            while (getmouse(&ev) == OK)
+                mouse_event(ev);
+            continue;
+        }
+        if (r == KEY_CODE_YES && ch == KEY_RESIZE)
+            continue;   // the presenter notices the new size itself
+        push_keys(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys));
+    }
+    push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
+    return arrived;
+}
