@@ -1,0 +1,138 @@
+// lookup_run.cpp: the run of tavlin from the command line to the exit
+// status, and the lookup itself over the two open database files.
+#include "lookup/lookup_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lookup/lookup_criterr.h"
+#include "lookup/lookup_data.h"
+#include "lookup/lookup_dosfile.h"
+#include "lookup/lookup_getopt.h"
+#include "lookup/lookup_index.h"
+#include "lookup/lookup_options.h"
+#include "lookup/lookup_result.h"
+#include "lookup/lookup_shm.h"
+#include "nlist/nlist.h"
+
+namespace lookup {
+
+namespace {
+
+// The program's own result buffer, used when no caller buffer was named.
+uint8_t g_own_buffer[LKP_RESULT_SIZE];
+
+std::string join(const std::string& dir, const char* name) { return dir + "/" + name; }
+
+// Both files open: the index search and the record. Message number.
+int search(int ifh, int dfh, const char* Ucall) {
+    int msg = lkp_index_lookup(ifh, Ucall);
+    if (msg != LKP_MSG_NONE) return msg;
+    return lkp_read_record(dfh, get_le32(Idx.Pointer));
+}
+
+// Opens both files, index first; the outcomes are checked afterwards, index
+// first too. Message number; the handles are -1 or open.
+int open_files(const std::string& ifile, const std::string& dfile, int* ifh, int* dfh) {
+    *ifh = dos_open(ifile.c_str());
+    *dfh = dos_open(dfile.c_str());
+    if (*ifh < 0) return LKP_MSG_IDX_OPEN;
+    if (*dfh < 0) return LKP_MSG_DAT_OPEN;
+    return LKP_MSG_NONE;
+}
+
+}  // namespace
+
+int tavlin_run(int argc, char** argv) {
+    dos_errno = 0;
+    LkpOptions o;
+    if (lkp_parse_options(argc, argv, &o) != 0) return LKP_EXIT_USAGE;
+
+    // The result buffer: the caller's shared-memory segment or our own.
+    uint8_t* shm = nullptr;
+    uint8_t* stuff = g_own_buffer;
+    if (o.addr_value != 0) {
+        if (!lkp_shm_attach(o.addr_value, &shm)) return LKP_EXIT_USAGE;
+        stuff = shm;
+    } else {
+        std::memset(g_own_buffer, 0, sizeof g_own_buffer);
+    }
+
+    if (o.Test) {
+        std::snprintf(reinterpret_cast<char*>(stuff), LKP_RESULT_SIZE,
+                      "ERROR test -p %s -f %s -m %s", o.path.c_str(), o.dfile, o.addr);
+    }
+
+    int fd = -1;
+    if (o.dfile[0] != '\0') {
+        fd = dos_creat(o.dfile);
+        if (fd < 0) {
+            lkp_shm_detach(shm);
+            return LKP_EXIT_NOTFOUND;
+        }
+    }
+
+    char Ucall[LKP_CALL_MAX + 1];
+    lkp_normalise_call(o.callarg, Ucall);
+    std::string DFileName = join(o.path, LKP_DATA_FILE);
+    std::string IFileName = join(o.path, LKP_INDEX_FILE);
+
+    dos_harderr(crit_error_handler);
+
+    int ifh = -1;
+    int dfh = -1;
+    int msg = open_files(IFileName, DFileName, &ifh, &dfh);
+    if (msg == LKP_MSG_IDX_OPEN) lkp_message(stuff, msg, IFileName.c_str());
+    else if (msg == LKP_MSG_DAT_OPEN) lkp_message(stuff, msg, DFileName.c_str());
+    else {
+        msg = search(ifh, dfh, Ucall);
+        if (msg == LKP_MSG_NONE) std::memcpy(stuff, &Des, CALLDAT_SIZE);
+        else lkp_message(stuff, msg, Ucall);
+    }
+    int status = lkp_msg_status(msg);
+
+    // A result that did not reach the output file was not delivered.
+    if (!flushit(fd, stuff)) status = LKP_EXIT_NOTFOUND;
+    lkp_shm_detach(shm);
+    lkp_index_release();
+    if (ifh >= 0) dos_close(ifh);
+    if (dfh >= 0) dos_close(dfh);
+    return status;
+}
+
+int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) {
+    char Ucall[LKP_CALL_MAX + 1];
+    lkp_normalise_call(call, Ucall);
+    std::string IFileName = join(dir, LKP_INDEX_FILE);
+    std::string DFileName = join(dir, LKP_DATA_FILE);
+    dos_harderr(crit_error_handler);
+
+    int ifh = -1;
+    int dfh = -1;
+    int msg = open_files(IFileName, DFileName, &ifh, &dfh);
+    if (msg == LKP_MSG_NONE) msg = search(ifh, dfh, Ucall);
+    if (msg == LKP_MSG_NONE) {
+        if (out != nullptr) *out = Des;
+    } else if (msgbuf != nullptr) {
+        const char* text = msg == LKP_MSG_IDX_OPEN   ? IFileName.c_str()
+                           : msg == LKP_MSG_DAT_OPEN ? DFileName.c_str()
+                                                     : Ucall;
+        lkp_message(reinterpret_cast<uint8_t*>(msgbuf), msg, text);
+    }
+    lkp_index_release();
+    if (ifh >= 0) dos_close(ifh);
+    if (dfh >= 0) dos_close(dfh);
+    return msg;
+}
+
+void lookup_reset() {
+    getopt_reset();
+    dos_reset();
+    criterr_reset();
+    index_reset();
+    data_reset();
+    lReset();
+}
+
+}  // namespace lookup
