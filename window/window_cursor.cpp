@@ -5,6 +5,7 @@
 #include "pc/pc.h"
 #include "window/window.h"
 #include "window/window_internal.h"
+#include "window/window_vga.h"
 
 const uint16_t wn_cursor_shapes[6] = {
     0x0607, 0x0407, 0x0107,  // colour: underline, half block, block
@@ -19,6 +20,10 @@ void wn_cursor_forget() {
 }
 
 void wn_cursor_get(int16_t* col, int16_t* row) {
+    if (vid_gtext_active) {
+        vid_gtext_cursor_get(col, row);
+        return;
+    }
     PcRegs r;
     r.ax = 0x0300;
     r.bx = 0x0000;
@@ -28,6 +33,10 @@ void wn_cursor_get(int16_t* col, int16_t* row) {
 }
 
 void wn_cursor_set(int16_t col, int16_t row) {
+    if (vid_gtext_active) {
+        vid_gtext_cursor_set(col, row);
+        return;
+    }
     PcRegs r;
     r.ax = 0x0200;
     r.bx = 0x0000;
@@ -36,6 +45,10 @@ void wn_cursor_set(int16_t col, int16_t row) {
 }
 
 void wn_cursor_shape(int16_t shape) {
+    if (vid_gtext_active) {
+        vid_gtext_cursor_shape(shape);
+        return;
+    }
     if (shape < 0 || shape > 2) return;
     PcRegs r;
     r.ax = 0x0100;
