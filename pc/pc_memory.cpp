@@ -1,7 +1,8 @@
 // pc_memory.cpp - the flat real-mode memory of the virtual PC.
 //
 // One array covers the megabyte and the HMA, so any segment:offset pair
-// (at most FFFF:FFFF = 10FFEFh) lands inside it and no access can stray.
+// (at most FFFF:FFFF = 10FFEFh) and the byte after it land inside it: no
+// access can stray.
 #include "pc/pc_memory.h"
 
 #include <cstring>
@@ -20,23 +21,15 @@ uint8_t* pc_mem(uint16_t seg, uint16_t off)
     return pc_ram + linear(seg, off);
 }
 
-// A word at FFFF:FFFF would straddle the end of the array; the real address
-// space wraps there, so the high byte is read from the start.
-static uint8_t* byte_after(uint16_t seg, uint16_t off)
-{
-    uint32_t a = linear(seg, off) + 1;
-    return pc_ram + (a < PC_MEMORY_SIZE ? a : 0);
-}
-
 uint16_t pc_peek16(uint16_t seg, uint16_t off)
 {
-    return static_cast<uint16_t>(*pc_mem(seg, off) | (*byte_after(seg, off) << 8));
+    return static_cast<uint16_t>(*pc_mem(seg, off) | (pc_ram[linear(seg, off) + 1] << 8));
 }
 
 void pc_poke16(uint16_t seg, uint16_t off, uint16_t value)
 {
     *pc_mem(seg, off) = static_cast<uint8_t>(value & 0xFF);
-    *byte_after(seg, off) = static_cast<uint8_t>(value >> 8);
+    pc_ram[linear(seg, off) + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 void pc_memory_reset()
