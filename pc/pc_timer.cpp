@@ -134,6 +134,10 @@ void mode_write(uint8_t value)
     ch->mode = (value >> 1) & 7;
     ch->high_next = false;
     ch->read_high_next = false;
+    if (ch == &g_ch2) {   // a new mode holds the counter until its count is loaded
+        ch->loaded = false;
+        update_speaker_locked();
+    }
 }
 
 }  // namespace
