@@ -1,0 +1,74 @@
+// window_test_support.h - a started headless PC and screen helpers for the
+// window layer's tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "pc/pc.h"
+#include "pc/pc_testing.h"
+#include "window/window.h"
+#include "window/window_alloc.h"
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pc_test_start(25), 0);
+        con_reset();
+        con_init();
+        wn_reset();
+        wn_alloc_fail_after(-1);
+    }
+    void TearDown() override {
+        EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
+        wn_alloc_fail_after(-1);
+        pc_stop();
+    }
+
+    static uint8_t scr_ch(int x, int y) { return con_video[2 * (y * con_columns + x)]; }
+    static uint8_t scr_attr(int x, int y) { return con_video[2 * (y * con_columns + x) + 1]; }
+    static void scr_put(int x, int y, uint8_t ch, uint8_t attr) {
+        con_video[2 * (y * con_columns + x)] = ch;
+        con_video[2 * (y * con_columns + x) + 1] = attr;
+    }
+    // Fills the screen with a pattern that differs cell by cell.
+    static void scr_pattern() {
+        for (int y = 0; y < con_rows; y++)
+            for (int x = 0; x < con_columns; x++)
+                scr_put(x, y, static_cast<uint8_t>('A' + (x + y) % 26), static_cast<uint8_t>(0x10 + (x + 3 * y) % 0x60));
+    }
+    static std::string scr_bytes() {
+        return std::string(reinterpret_cast<const char*>(con_video), 2u * con_columns * con_rows);
+    }
+    // Characters of screen row y, columns x0..x1 inclusive.
+    static std::string scr_text(int y, int x0, int x1) {
+        std::string s;
+        for (int x = x0; x <= x1; x++) s += static_cast<char>(scr_ch(x, y));
+        return s;
+    }
+    // Characters of the image of win, frame-relative row fy, columns x0..x1.
+    static std::string img_text(const Window& w, int fy, int x0, int x1) {
+        std::string s;
+        for (int x = x0; x <= x1; x++) s += static_cast<char>(w.image[2 * (fy * w.width + x)]);
+        return s;
+    }
+    static uint8_t img_ch(const Window& w, int fx, int fy) { return w.image[2 * (fy * w.width + fx)]; }
+    static uint8_t img_attr(const Window& w, int fx, int fy) { return w.image[2 * (fy * w.width + fx) + 1]; }
+    // Fills the interior rows of win with letters: row r holds 'a' + r in every cell.
+    static void fill_rows(Window* w) {
+        int ih = (w->flags & WN_BORDER) ? w->height - 2 : w->height;
+        for (int r = 0; r < ih; r++) {
+            w->cur_x = 0;
+            w->cur_y = static_cast<int16_t>(r);
+            uint16_t f = w->flags;
+            w->flags &= static_cast<uint16_t>(~WN_ADVANCE);
+            int inner = (w->flags & WN_BORDER) ? w->width - 2 : w->width;
+            wn_repeat(static_cast<int16_t>(inner), static_cast<uint8_t>('a' + r), w);
+            w->flags = f;
+        }
+        w->cur_x = 0;
+        w->cur_y = 0;
+    }
+};
