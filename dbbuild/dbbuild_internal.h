@@ -1,0 +1,19 @@
+// dbbuild_internal.h: helpers shared by the build, append, reindex and check
+// operations of the builder library (not for programs).
+#pragma once
+
+#include "dbbuild/dbbuild.h"
+
+// The lookup computes a record's offset in 32 bits, so the table must stay
+// below 4 GiB: 32 million records of 131 bytes is well inside.
+inline constexpr uint64_t DBB_MAX_RECORDS = 32000000;
+
+// Writes records' raw bytes through a 1 MiB buffer.
+int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err);
+
+// True when dir names an existing directory; err says otherwise.
+bool dbb_is_dir(const std::string& dir, std::string& err);
+
+// Commits the data file, then the index, then flushes the directory. Aborts
+// whatever is not committed when a step fails.
+int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d);
