@@ -234,8 +234,11 @@ void CursesTerminal::draw_cell(int row, int col, uint16_t cell, const PcColourSt
         attrs |= A_UNDERLINE;
     if (look.reverse)
         attrs |= A_REVERSE;
+    // Pair 0 is light grey on black (start_color without default colours):
+    // the most common cells then need no colour change at all, and ncurses
+    // ends every update by going back to it.
     int pair = 0;
-    if (colours_ >= 8) {
+    if (colours_ >= 8 && !(look.fg == 7 && look.bg == 0)) {
         pair = alloc_pair(look.fg, look.bg);
         if (pair < 0)
             pair = 0;
@@ -308,6 +311,8 @@ void CursesTerminal::present()
             curs_set(0);
         else if (shown_look == PcCursorLook::Underline || curs_set(2) == ERR)
             curs_set(1);
+        // A hidden cursor can stay wherever drawing left it: no move back.
+        leaveok(stdscr, shown_look == PcCursorLook::Hidden ? TRUE : FALSE);
         dirty = true;
     }
     if (cursor_ != PcCursorLook::Hidden && (pc_vga.cursor_row != cursor_row_ || pc_vga.cursor_col != cursor_col_))
