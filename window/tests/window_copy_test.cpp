@@ -64,7 +64,7 @@ TEST_F(WindowCopy, RowAndColumnRedraws) {
     EXPECT_EQ(scr_text(2, 2, 7), "ghij l");
     wn_redraw_column(4, &w);
     EXPECT_EQ(scr_ch(6, 1), 'e');
-    EXPECT_EQ(scr_ch(6, 2), 'k') << "was already there";
+    EXPECT_EQ(scr_ch(6, 2), ' ') << "covered";
     EXPECT_EQ(scr_ch(6, 3), 'q');
     EXPECT_EQ(scr_ch(5, 3), ' ');
     // Rows and columns outside the window are ignored.

@@ -27,6 +27,7 @@ protected:
         pc_stop();
     }
 
+public:
     static uint8_t scr_ch(int x, int y) { return con_video[2 * (y * con_columns + x)]; }
     static uint8_t scr_attr(int x, int y) { return con_video[2 * (y * con_columns + x) + 1]; }
     static void scr_put(int x, int y, uint8_t ch, uint8_t attr) {
