@@ -1,11 +1,14 @@
 // pc.cpp - starting, stopping and idling the virtual PC.
 #include "pc/pc.h"
 
+#include <atomic>
+
 #include "pc/pc_internal.h"
 #include "pc/pc_snapshot.h"
 #include "pc/pc_terminal.h"
 
-static PcTerminal* pc_term;
+// Read by the timer thread too (tones); it runs only while a backend is open.
+static std::atomic<PcTerminal*> pc_term{nullptr};
 static bool pc_real_clock_running;
 
 PcTerminal* pc_terminal() { return pc_term; }
@@ -56,21 +59,22 @@ void pc_stop()
 {
     if (!pc_term)
         return;
-    pc_term->present();
+    PcTerminal* term = pc_term.load();
+    term->present();
     if (pc_real_clock_running) {
         pc_timer_stop_real();
         pc_real_clock_running = false;
     }
-    pc_term->tone(0);
-    pc_term->close();
-    delete pc_term;
+    term->tone(0);
+    term->close();
     pc_term = nullptr;
+    delete term;
 }
 
 void pc_present()
 {
-    if (pc_term)
-        pc_term->present();
+    if (PcTerminal* term = pc_term.load())
+        term->present();
 }
 
 // One fast tick of the sped-up timer (about 91 a second).
@@ -78,13 +82,14 @@ constexpr int PC_IDLE_WAIT_MS = 11;
 
 void pc_idle()
 {
-    if (!pc_term)
+    PcTerminal* term = pc_term.load();
+    if (!term)
         return;
-    pc_term->present();
+    term->present();
     if (pc_clock_kind() == PcClockKind::Real) {
-        pc_term->pump_input(PC_IDLE_WAIT_MS);
+        term->pump_input(PC_IDLE_WAIT_MS);
     } else {
-        pc_term->pump_input(0);
+        term->pump_input(0);
         pc_clock_advance(1);
     }
 }

@@ -56,7 +56,8 @@ const char* ctype_locale_name()
 // the screen falls back to ASCII stand-ins.
 bool choose_locale()
 {
-    std::setlocale(LC_ALL, "");
+    // Only the character type: numbers and messages keep the program's locale.
+    std::setlocale(LC_CTYPE, "");
     if (codeset_is_utf8())
         return true;
     const char* name = ctype_locale_name();

@@ -256,3 +256,17 @@ TEST(PresenterE2e, CommandRunsOnTheRealScreenAndTheProgramComesBack)
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
 }
+
+TEST(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
+{
+    VtHarness vt;
+    ASSERT_TRUE(start_demo(vt));
+    EXPECT_EQ(vt.bells(), 0);
+    ASSERT_TRUE(command(vt, 't'));
+    EXPECT_TRUE(vt.wait_for([&] { return vt.bells() == 1; }, kWait));
+    ASSERT_TRUE(command(vt, 's'));
+    vt.wait_quiet(50, kWait);
+    EXPECT_EQ(vt.bells(), 1) << "one tone, one bell";
+    int code = -1;
+    ASSERT_TRUE(quit(vt, &code));
+}

@@ -8,6 +8,7 @@
 //   h  the cursor goes below the screen (hidden)
 //   m  monochrome mode 7, a few cells in the mono attributes
 //   c  runs "echo ran" through the command interpreter
+//   t  a 440 Hz tone starts on the speaker;  s  it stops
 //   q  ends
 // Each key's effect is confirmed by a line "done X" on row 22.
 #include <cstdio>
@@ -128,6 +129,17 @@ int main()
             text(0, 1, "reverse", 0x70);
             text(0, 2, "underline", 0x01);
             text(0, 3, "bright", 0x0F);
+            done(key);
+            break;
+        case 't':
+            pc_out(0x43, 0xB6);   // channel 2, square wave
+            pc_out(0x42, static_cast<uint8_t>((PC_TIMER_HZ / 440) & 0xFF));
+            pc_out(0x42, static_cast<uint8_t>((PC_TIMER_HZ / 440) >> 8));
+            pc_out(0x61, static_cast<uint8_t>(pc_in(0x61) | 0x03));
+            done(key);
+            break;
+        case 's':
+            pc_out(0x61, static_cast<uint8_t>(pc_in(0x61) & ~0x03));
             done(key);
             break;
         case 'c':
