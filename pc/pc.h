@@ -27,8 +27,9 @@ struct PcOptions {
 };
 
 // Resets all virtual hardware to power-on state, opens the backend and lays the
-// caller's snapshot into video memory. Returns 0, or -1 with a one-line reason
-// in *why (then nothing on the terminal was touched).
+// caller's snapshot into video memory (a snapshot that does not fit the screen
+// is ignored). Returns 0, or -1 with a one-line reason in *why (then nothing
+// on the terminal was touched). A PC already started is stopped first.
 int pc_start(const PcOptions& options, std::string* why);
 // Presents a last time, stops the timer thread and gives the terminal back.
 void pc_stop();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pc/pc.h"
@@ -134,8 +135,19 @@ TEST(PcDosCommand, RunsTheLineAsWrittenWithTheInterpreter)
         EXPECT_EQ(pc_headless_resume_count(), 1);
     }
     {
-        EnvGuard comspec("COMSPEC", "/bin/echo");   // proves COMSPEC is the interpreter: echo -c LINE
-        EXPECT_EQ(pc_dos_run_command("x"), 0);
+        // An interpreter of our own that records the arguments it was given.
+        const std::string fake = std::string(dir) + "/interp";
+        const std::string args = std::string(dir) + "/args";
+        {
+            std::ofstream f(fake);
+            f << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > " << args << "\nexit 4\n";
+        }
+        chmod(fake.c_str(), 0700);
+        EnvGuard comspec("COMSPEC", fake.c_str());
+        EXPECT_EQ(pc_dos_run_command("dir  *.TXT \"x y\""), 4);
+        EXPECT_EQ(read_file(args), "[-c][dir  *.TXT \"x y\"]") << "one argument, as written";
+        unlink(fake.c_str());
+        unlink(args.c_str());
     }
     {
         EnvGuard comspec("COMSPEC", "/nonexistent/interpreter");
