@@ -130,7 +130,8 @@ typedef int (*Func)(const void* a, const void* b);
 // ---- Lists (nlist_list.cpp) ----
 
 // Id of a new empty list (a freed header and its id are used again first).
-// -1 sd not 1/2; -2 cc not 3/4; -17 out of memory (malloc text on stderr).
+// -1 sd not 1/2; -2 cc not 3/4; -17 out of memory (malloc text on stderr),
+// or, without a text, every id up to 32767 in use.
 int lDef(int16_t sd, int16_t cc);
 // 0 and the list's sd, cc and node count (any out pointer may be null); -5.
 int lInfo(int16_t id, int16_t* sd, int16_t* cc, int16_t* n);
@@ -145,8 +146,8 @@ int lDelAll();
 
 // 0 after inserting a copy of size bytes of data at where (1, 3, 5, 7; any
 // where-code makes the only node of an empty list); the new node becomes
-// current. -5, -3, -17 (list unchanged). A list holds at most 32767 nodes;
-// one more gives -17.
+// current. -5, -3, -17 (list unchanged). A list holds at most 32767 nodes
+// (its count is 16-bit); one more gives -17 without a text on stderr.
 int lInsNode(int16_t id, int16_t where, const void* data, int16_t size, int16_t flag);
 // 0 after moving the cursor (which 1, 2, 4, 6, 7) and reading the node's size
 // and flag (out pointers may be null); -5, -8, -4, -9 (no node that way, the

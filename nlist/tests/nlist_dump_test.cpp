@@ -2,6 +2,7 @@
 // overwriting, and damaged files as tiny fixtures.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -128,12 +129,32 @@ TEST_F(DumpTest, NewFileIsCreatedReadOnly)
 
 TEST_F(DumpTest, SecondDumpToAReadOnlyFileFails)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only file can still be opened for writing";
     int16_t id = makeList(L_SINGLY, L_LINEAR, {1});
     std::string file = path("ro.dmp");
-    ASSERT_EQ(lDump(id, file.c_str()), 0);
-    EXPECT_EQ(lDump(id, file.c_str()), L_ERR_FILE);
+    auto scenario = [&] {
+        if (lDump(id, file.c_str()) != 0)
+            return 1;
+        return lDump(id, file.c_str()) == L_ERR_FILE ? 0 : 2;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(scenario(), 0);
+        return;
+    }
+    // Root may write to any file: run the scenario as an ordinary user.
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        _exit(scenario());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "cannot switch to an ordinary user to check file permissions";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: first dump failed, 2: second dump did not give -14";
 }
 
 TEST_F(DumpTest, ExistingFileIsOverwrittenFromTheStartAndNotShortened)

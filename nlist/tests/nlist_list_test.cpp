@@ -105,3 +105,28 @@ TEST_F(ListTableTest, ListsAreIndependent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListTableTest, CountsNeverWrapPastSixteenBits)
+{
+    // A list counts its nodes in 16 bits: the 32768th node is refused
+    // instead of turning the count negative.
+    int16_t id = static_cast<int16_t>(lDef(L_SINGLY, L_LINEAR));
+    for (int i = 0; i < INT16_MAX; ++i)
+        ASSERT_EQ(lInsNode(id, L_LAST, nullptr, 0, 0), 0) << "node " << i;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lInsNode(id, L_LAST, nullptr, 0, 0), L_ERR_NOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(lSize(id), INT16_MAX);
+    EXPECT_EQ(lGetIndxNode(id, INT16_MAX, nullptr, 0), L_POS_LAST);
+
+    // Ids are 16-bit as well: with the last one handed out, no new header.
+    idMax = INT16_MAX;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lDef(L_SINGLY, L_LINEAR), L_ERR_NOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(firstlist.nxt, nullptr);
+}
+
+}  // namespace
