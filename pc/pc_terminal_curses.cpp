@@ -7,6 +7,7 @@
 #include "pc/pc_internal.h"
 #include "pc/pc_terminal.h"
 #include "pc/pc_terminal_map.h"
+#include "pc/pc_terminal_probe.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -26,9 +27,6 @@
 #include <unistd.h>
 #include <vector>
 
-// From term.h, whose lower-case capability macros (columns, lines, buttons)
-// would clash with the virtual PC's names.
-extern "C" int setupterm(const char* term, int fd, int* errret);
 
 namespace {
 
@@ -71,6 +69,12 @@ bool choose_locale()
     return false;
 }
 
+std::string unknown_terminal()
+{
+    const char* term = std::getenv("TERM");
+    return std::string("unknown terminal type \"") + (term ? term : "") + "\"";
+}
+
 // Size of the terminal on standard output, from the kernel, else terminfo.
 bool terminal_size(int* rows, int* cols, std::string* why)
 {
@@ -84,13 +88,10 @@ bool terminal_size(int* rows, int* cols, std::string* why)
         *why = "standard output is not a terminal";
         return false;
     }
-    int err = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
-        *why = "unknown terminal type";
+    if (!pc_terminal_probe(STDOUT_FILENO, rows, cols)) {
+        *why = unknown_terminal();
         return false;
     }
-    *rows = tigetnum(const_cast<char*>("lines"));
-    *cols = tigetnum(const_cast<char*>("cols"));
     if (*rows <= 0 || *cols <= 0) {
         *why = "the terminal's size is unknown";
         return false;
@@ -113,6 +114,11 @@ public:
                    ", at least 80x25 is needed";
             return -1;
         }
+        // newterm would take the screen's memory with it on failure: ask first.
+        if (!pc_terminal_probe(STDOUT_FILENO, nullptr, nullptr)) {
+            *why = unknown_terminal();
+            return -1;
+        }
         utf8_ = choose_locale();
 
         // Esc alone must arrive quickly: ncurses waits ESCDELAY for a sequence.
@@ -121,8 +127,7 @@ public:
         std::fflush(stdout);
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
-            const char* term = std::getenv("TERM");
-            *why = std::string("unknown terminal type \"") + (term ? term : "") + "\"";
+            *why = unknown_terminal();
             return -1;
         }
         set_term(screen_);

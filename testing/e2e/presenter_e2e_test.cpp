@@ -270,3 +270,16 @@ TEST(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
 }
+
+TEST(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
+{
+    VtHarness vt;
+    vt.set_env("TERM", "no-such-terminal-type");
+    vt.capture_stderr();
+    ASSERT_TRUE(vt.start({demo()}));
+    int code = -1;
+    ASSERT_TRUE(vt.wait_exit(kWait, &code));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(vt.stderr_text(), "pc_paint_demo: unknown terminal type \"no-such-terminal-type\"\n");
+    EXPECT_FALSE(vt.altscreen_ever());
+}
