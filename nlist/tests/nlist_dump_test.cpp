@@ -189,6 +189,7 @@ TEST_F(DumpTest, DumpFailures)
 TEST_F(DumpTest, MissingFileCannotBeLoaded)
 {
     EXPECT_EQ(lUndump(path("absent.dmp").c_str()), L_ERR_FILE);
+    EXPECT_EQ(lUndump(dir_.c_str()), L_ERR_FILE) << "a directory opens but cannot be read";
     EXPECT_EQ(firstlist.sd, 0);
 }
 
