@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_input.h"
+#include "console/console_timer.h"
 #include "help/help_cmdline.h"
 #include "pc/pc.h"
 #include "window/window.h"
@@ -20,12 +22,18 @@ static int start_up(std::string* why) {
     options.snapshot = std::getenv("KOVHELP_SCREEN");
     if (pc_start(options, why) != 0) return -1;
     con_init();
+    tmr_install(13107);   // about 91 fast ticks a second
+    mou_init();
     wn_cursor_hide();
+    mou_show();
     return 0;
 }
 
 // Undoes start_up in reverse order.
 static void shut_down() {
+    mou_hide();
+    mou_term();
+    tmr_remove();
     wn_cursor_restore();
     pc_stop();
 }
