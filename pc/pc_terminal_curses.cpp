@@ -47,11 +47,11 @@ const char* ctype_locale_name()
     return nullptr;
 }
 
-// The user's locale for the character type; when it is unset, C or POSIX the
-// terminal is taken to be UTF-8 (as every current terminal is) and C.UTF-8 is
-// used so that the box drawing characters can be written. A locale that names
-// another character set is the user's statement about the terminal: kept, and
-// the screen falls back to ASCII stand-ins.
+// The user's locale for the character type; when it is unset, C, POSIX or not
+// installed here, the terminal is taken to be UTF-8 (as every current terminal
+// is) and C.UTF-8 is used so that the box drawing characters can be written.
+// An installed locale with another character set is the user's statement
+// about the terminal: kept, and the screen falls back to ASCII stand-ins.
 bool choose_locale()
 {
     // Only the character type: numbers and messages keep the program's locale.
