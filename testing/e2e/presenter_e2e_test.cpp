@@ -283,3 +283,21 @@ TEST(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
     EXPECT_EQ(vt.stderr_text(), "pc_paint_demo: unknown terminal type \"no-such-terminal-type\"\n");
     EXPECT_FALSE(vt.altscreen_ever());
 }
+
+TEST(PresenterE2e, ShrinkingBelowTheScreenClipsAndGrowingBackRedraws)
+{
+    VtHarness vt;
+    ASSERT_TRUE(start_demo(vt));
+    vt.resize(10, 30);
+    vt.send("x");
+    vt.wait_quiet(50, kWait);
+    vt.resize(25, 80);
+    vt.send("y");
+    ASSERT_TRUE(vt.wait_for([&] { return vt.cell(4, 4).text == "Y"; }, kWait));
+    vt.wait_quiet(50, kWait);
+    expect_boxes(vt, "after shrinking and growing");
+    EXPECT_EQ(vt.cell(20, 40).text, "X");
+    int code = -1;
+    ASSERT_TRUE(quit(vt, &code));
+    EXPECT_EQ(code, 0);
+}
