@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "console/console.h"
+#include "console/console_timer.h"
 #include "pc/pc.h"
 
 uint8_t con_columns = 0;
@@ -235,4 +236,5 @@ void con_stop() {
         std::signal(SIGINT, saved_sigint);
         vectors_saved = false;
     }
+    if (tmr_installed) tmr_remove();
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "console/console.h"
+#include "console/console_timer.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
 
@@ -15,6 +16,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(pc_test_start(25), 0);
         con_reset();
+        console_timer_reset();
     }
     void TearDown() override {
         pc_stop();
@@ -187,6 +189,20 @@ TEST_F(ConsoleVideo, StopSetsTheStartingModeKind) {
     con_stop();
     EXPECT_EQ(pc_vga.mode, 2);
     EXPECT_EQ(pc_mem(PC_SEG_TEXT_COLOR, 0)[0], ' ');
+}
+
+TEST_F(ConsoleVideo, StopUnhooksTheTimerTick) {
+    PcIsr bios_tick = pc_vector_get(0x08);
+    con_start(80, 25);
+    tmr_install(13107);
+    ASSERT_NE(pc_vector_get(0x08), bios_tick);
+    con_stop();
+    EXPECT_EQ(tmr_installed, 0);
+    EXPECT_EQ(pc_vector_get(0x08), bios_tick);
+    EXPECT_EQ(pc_timer_divisor(), 0);
+    con_start(80, 25);
+    con_stop();  // not hooked: nothing to undo
+    EXPECT_EQ(pc_vector_get(0x08), bios_tick);
 }
 
 TEST_F(ConsoleVideo, StartModeRecordsTheModeBeforeTheSwitch) {
