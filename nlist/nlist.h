@@ -14,7 +14,8 @@
 //
 // Unless stated otherwise a failed operation leaves the list as it was.
 // Exceptions: lGetNode / lGetIndxNode / lFndFlagNode move the cursor before
-// they detect a size mismatch (-12).
+// they detect a size mismatch (-12), and lFndFlagNode leaves the cursor where
+// its walk ended when no node carries the flag (-10).
 //
 // Dump file (lDump writes it, lUndump reads it), all integers 16-bit signed,
 // little-endian, whatever the host:
@@ -146,7 +147,8 @@ int lDelAll();
 
 // 0 after inserting a copy of size bytes of data at where (1, 3, 5, 7; any
 // where-code makes the only node of an empty list); the new node becomes
-// current. -5, -3, -17 (list unchanged). A list holds at most 32767 nodes
+// current. -5, -3, -17 (list unchanged; a size below 0 cannot be
+// allocated and gives -17 with the calloc text). A list holds at most 32767 nodes
 // (its count is 16-bit); one more gives -17 without a text on stderr.
 int lInsNode(int16_t id, int16_t where, const void* data, int16_t size, int16_t flag);
 // 0 after moving the cursor (which 1, 2, 4, 6, 7) and reading the node's size
