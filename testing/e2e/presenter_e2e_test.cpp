@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "testing/vterm_harness.h"
 
@@ -51,9 +52,19 @@ void expect_boxes(VtHarness& vt, const std::string& label)
     EXPECT_EQ(vt.cell(9, 40).text, " ") << label;
 }
 
+// The demo is a separate target: a build of this binary alone may lack it.
+class PresenterE2e : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (access(demo(), X_OK) != 0)
+            GTEST_SKIP() << demo() << " is not built (build the pc_paint_demo target)";
+    }
+};
+
 }  // namespace
 
-TEST(PresenterE2e, BoxDrawingGlyphsAndColoursInTheRightCells)
+TEST_F(PresenterE2e, BoxDrawingGlyphsAndColoursInTheRightCells)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
@@ -76,7 +87,7 @@ TEST(PresenterE2e, BoxDrawingGlyphsAndColoursInTheRightCells)
     EXPECT_EQ(code, 0);
 }
 
-TEST(PresenterE2e, GlyphsSurviveAnUnsetLocale)
+TEST_F(PresenterE2e, GlyphsSurviveAnUnsetLocale)
 {
     VtHarness vt;
     vt.unset_env("LANG");
@@ -89,7 +100,7 @@ TEST(PresenterE2e, GlyphsSurviveAnUnsetLocale)
     EXPECT_EQ(code, 0);
 }
 
-TEST(PresenterE2e, CallersScreenComesBackAfterExit)
+TEST_F(PresenterE2e, CallersScreenComesBackAfterExit)
 {
     VtHarness vt;
     vt.prefill("$ caller's prompt line\r\nsecond line of the caller");
@@ -104,7 +115,7 @@ TEST(PresenterE2e, CallersScreenComesBackAfterExit)
     EXPECT_FALSE(vt.screen_contains("Ready"));
 }
 
-TEST(PresenterE2e, TooSmallTerminalIsRefusedUntouched)
+TEST_F(PresenterE2e, TooSmallTerminalIsRefusedUntouched)
 {
     struct Size { int rows, cols; };
     for (const Size s : {Size{24, 79}, Size{24, 80}, Size{25, 79}}) {
@@ -139,7 +150,7 @@ std::string printable(const std::string& bytes)
     return out;
 }
 
-TEST(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
+TEST_F(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
 {
     struct Case { char key; int row, col; const char* text; size_t most; };
     // Grey on black is ncurses' resting colour; any other colour costs the
@@ -167,7 +178,7 @@ TEST(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, BlinkOffGivesBrightBackgroundsAndPaletteShowsItsColour)
+TEST_F(PresenterE2e, BlinkOffGivesBrightBackgroundsAndPaletteShowsItsColour)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
@@ -183,7 +194,7 @@ TEST(PresenterE2e, BlinkOffGivesBrightBackgroundsAndPaletteShowsItsColour)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, CursorBelowTheScreenIsHidden)
+TEST_F(PresenterE2e, CursorBelowTheScreenIsHidden)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
@@ -194,7 +205,7 @@ TEST(PresenterE2e, CursorBelowTheScreenIsHidden)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, EightColourTerminalUsesBoldForBrightForegrounds)
+TEST_F(PresenterE2e, EightColourTerminalUsesBoldForBrightForegrounds)
 {
     VtHarness vt;
     vt.set_env("TERM", "xterm");
@@ -208,7 +219,7 @@ TEST(PresenterE2e, EightColourTerminalUsesBoldForBrightForegrounds)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
+TEST_F(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
 {
     struct Case { int rows; const char* want; };
     for (const Case c : {Case{50, "rows=50"}, Case{49, "rows=43"}, Case{30, "rows=25"}}) {
@@ -229,7 +240,7 @@ TEST(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, MonochromeModeShowsTheMonoAttributes)
+TEST_F(PresenterE2e, MonochromeModeShowsTheMonoAttributes)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
@@ -244,7 +255,7 @@ TEST(PresenterE2e, MonochromeModeShowsTheMonoAttributes)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, CommandRunsOnTheRealScreenAndTheProgramComesBack)
+TEST_F(PresenterE2e, CommandRunsOnTheRealScreenAndTheProgramComesBack)
 {
     VtHarness vt;
     vt.prefill("caller text");
@@ -257,7 +268,7 @@ TEST(PresenterE2e, CommandRunsOnTheRealScreenAndTheProgramComesBack)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
+TEST_F(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
@@ -271,7 +282,7 @@ TEST(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
     ASSERT_TRUE(quit(vt, &code));
 }
 
-TEST(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
+TEST_F(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
 {
     VtHarness vt;
     vt.set_env("TERM", "no-such-terminal-type");
@@ -284,7 +295,7 @@ TEST(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
     EXPECT_FALSE(vt.altscreen_ever());
 }
 
-TEST(PresenterE2e, ShrinkingBelowTheScreenClipsAndGrowingBackRedraws)
+TEST_F(PresenterE2e, ShrinkingBelowTheScreenClipsAndGrowingBackRedraws)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
