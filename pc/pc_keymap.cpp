@@ -266,25 +266,68 @@ bool tilde_key(int n, KeyId* id)
     }
 }
 
+// A character key with xterm's modifier parameter, as terminals send them in
+// the "CSI code ; modifier u" and "CSI 27 ; modifier ; code ~" forms
+// (Ctrl-Enter, Shift-Tab and the like when the plain byte cannot say it).
+bool modified_char(int c, int param, PcKey* key)
+{
+    int bits = param > 1 ? param - 1 : 0;
+    bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
+    switch (c) {
+    case 13:
+        *key = ctrl ? PcKey{0x1C0A, PC_SHIFT_CTRL} : alt ? PcKey{0x1C00, PC_SHIFT_ALT} : PcKey{0x1C0D, 0};
+        return true;
+    case 9:
+        if (alt)
+            return alt_key(9, key);
+        *key = ctrl ? PcKey{0x9400, PC_SHIFT_CTRL} : shift ? PcKey{0x0F00, PC_SHIFT_LEFT} : PcKey{0x0F09, 0};
+        return true;
+    case 27:
+        *key = PcKey{0x011B, 0};
+        return true;
+    case 8:
+    case 127:
+        *key = alt ? PcKey{0x0E00, PC_SHIFT_ALT} : PcKey{0x0E08, 0};
+        return true;
+    default:
+        break;
+    }
+    if (c >= 'a' && c <= 'z' && shift && !ctrl)
+        c -= 'a' - 'A';
+    if (alt)
+        return alt_key(static_cast<uint32_t>(c), key);
+    if (ctrl) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            *key = control_key(static_cast<uint32_t>((c | 0x20) - 'a' + 1));
+            return true;
+        }
+        if (c == '@' || c == ' ' || c == '2') {
+            *key = PcKey{0x0300, PC_SHIFT_CTRL};
+            return true;
+        }
+        return false;   // Ctrl with a key the PC gives no code for
+    }
+    return char_key(static_cast<uint32_t>(c), key);
+}
+
 // A complete ESC [ or ESC O sequence the library passed through as
 // characters. Only the xterm forms of the keys in the table are taken; any
 // other sequence (private markers, odd parameters) gives nothing.
 bool sequence_key(const char* params, int len, char final, PcKey* key)
 {
-    int values[2] = {0, 0};
+    constexpr int kMaxParams = 3;
+    int values[kMaxParams] = {0, 0, 0};
     int count = 0;
     bool digits = false;
     for (int i = 0; i < len; ++i) {
         char ch = params[i];
         if (ch >= '0' && ch <= '9') {
-            if (count >= 2)
-                return false;
             values[count] = values[count] * 10 + (ch - '0');
-            if (values[count] > 999)
+            if (values[count] > 0x10FFFF)
                 return false;
             digits = true;
         } else if (ch == ';') {
-            if (++count >= 2)
+            if (++count >= kMaxParams)
                 return false;
         } else if (!(len == 1 && ch == '[')) {
             return false;
@@ -302,8 +345,12 @@ bool sequence_key(const char* params, int len, char final, PcKey* key)
         *key = {0x0F00, PC_SHIFT_LEFT};
         return true;
     }
+    if (final == 'u' && (n == 1 || n == 2))
+        return modified_char(values[0], n == 2 ? values[1] : 1, key);
+    if (final == '~' && n == 3 && values[0] == 27)
+        return modified_char(values[2], values[1], key);
     if (final == '~') {
-        if (n < 1 || !tilde_key(values[0], &id))
+        if (n < 1 || n > 2 || !tilde_key(values[0], &id))
             return false;
         *key = key_word(id, modifier(n == 2 ? values[1] : 1));
         return true;

@@ -191,6 +191,14 @@ TEST(PcKeymap, RawXtermSequencesTheLibraryMissedStillDecode)
         {"Shift-Tab", chars("\x1b[Z"), {0x0F00}},
         {"Linux console F1", chars("\x1b[[A"), {0x3B00}},
         {"Alt-Up", chars("\x1b[1;3A"), {0x9800}},
+        {"Ctrl-Enter as CSI u", chars("\x1b[13;5u"), {0x1C0A}},
+        {"Ctrl-Enter as modifyOtherKeys", chars("\x1b[27;5;13~"), {0x1C0A}},
+        {"Enter as CSI u", chars("\x1b[13u"), {0x1C0D}},
+        {"Shift-Tab as CSI u", chars("\x1b[9;2u"), {0x0F00}},
+        {"Ctrl-a as CSI u", chars("\x1b[97;5u"), {0x1E01}},
+        {"Alt-x as CSI u", chars("\x1b[120;3u"), {0x2D00}},
+        {"Shift-a as CSI u", chars("\x1b[97;2u"), {0x1E41}},
+        {"Esc as CSI u", chars("\x1b[27u"), {0x011B}},
     });
 }
 
@@ -207,6 +215,10 @@ TEST(PcKeymap, UnknownAndDamagedInputIsDroppedNotMangled)
         {"three parameters", chars("\x1b[1;5;7A"), {}},
         {"overlong parameters", chars(long_params), {}},
         {"huge parameter", chars("\x1b[99999999~"), {}},
+        {"CSI u beyond Unicode", chars("\x1b[99999999u"), {}},
+        {"CSI u with Ctrl and a digit", chars("\x1b[49;5u"), {}},
+        {"CSI u of a character without a PC glyph", chars("\x1b[20013u"), {}},
+        {"modifyOtherKeys without its code", chars("\x1b[27;5~"), {}},
         {"partial sequence then nothing", chars("\x1b[1;5"), {}},
         {"sequence broken by a control char", chars("\x1b[1;\x01"), {0x1E01}},
         {"sequence broken by a key code", {{false, 0x1b}, {false, '['}, {true, KEY_UP}}, {0x4800}},
