@@ -87,6 +87,20 @@ static const char* nonempty_env(const char* name)
     return (v && *v) ? v : nullptr;
 }
 
+// An interactive shell with job control moves the terminal to its own process
+// group; should it not hand it back on leaving, our reads would stop us.
+static void reclaim_terminal()
+{
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp())
+        return;
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigaction(SIGTTOU, &old, nullptr);
+}
+
 // Runs argv on the terminal and waits for it. The caller's SIGINT/SIGQUIT are
 // ignored meanwhile (Ctrl-C on the terminal is for the child, as system() does);
 // the child gets the default actions back.
@@ -128,6 +142,7 @@ static int run_child(char* const argv[])
         }
     }
     posix_spawnattr_destroy(&attr);
+    reclaim_terminal();
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
 

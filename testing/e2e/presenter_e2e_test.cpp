@@ -312,3 +312,35 @@ TEST_F(PresenterE2e, ShrinkingBelowTheScreenClipsAndGrowingBackRedraws)
     ASSERT_TRUE(quit(vt, &code));
     EXPECT_EQ(code, 0);
 }
+
+TEST_F(PresenterE2e, InteractiveShellGivesTheTerminalBack)
+{
+    for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+        if (access(shell, X_OK) != 0)
+            continue;
+        VtHarness vt;
+        vt.unset_env("COMSPEC");
+        vt.set_env("SHELL", shell);
+        vt.set_env("PS1", "inner> ");
+        ASSERT_TRUE(start_demo(vt)) << shell;
+        vt.send("o");
+        // Type only once the prompt shows, as a user would: keys sent while
+        // the terminal is still switching modes may be taken differently.
+        auto prompt = [&] {
+            const std::string row = vt.row_text(vt.cursor_row());
+            return !vt.altscreen() && (row.find("> ") != std::string::npos || row.find("$ ") != std::string::npos ||
+                                       row.find("# ") != std::string::npos);
+        };
+        ASSERT_TRUE(vt.wait_for(prompt, kWait)) << shell << "\n" << vt.screen_text();
+        vt.send("echo hi-from-$((6*7))\r");
+        ASSERT_TRUE(vt.wait_for_text("hi-from-42", kWait)) << shell << "\n" << vt.screen_text();
+        vt.send("exit\r");
+        ASSERT_TRUE(vt.wait_for_text("done o", kWait)) << shell;
+        EXPECT_TRUE(vt.altscreen()) << shell;
+        vt.send("x");   // the program reads keys again
+        EXPECT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kWait)) << shell;
+        int code = -1;
+        ASSERT_TRUE(quit(vt, &code)) << shell;
+        EXPECT_EQ(code, 0) << shell;
+    }
+}

@@ -8,6 +8,7 @@
 //   h  the cursor goes below the screen (hidden)
 //   m  monochrome mode 7, a few cells in the mono attributes
 //   c  runs "echo ran" through the command interpreter
+//   o  an interactive command interpreter until the user leaves it
 //   t  a 440 Hz tone starts on the speaker;  s  it stops
 //   q  ends
 // Each key's effect is confirmed by a line "done X" on row 22.
@@ -129,6 +130,10 @@ int main()
             text(0, 1, "reverse", 0x70);
             text(0, 2, "underline", 0x01);
             text(0, 3, "bright", 0x0F);
+            done(key);
+            break;
+        case 'o':
+            pc_dos_run_shell();
             done(key);
             break;
         case 't':
