@@ -46,7 +46,10 @@ std::string dbb_join(const std::string& dir, const char* name) {
 int dbb_out_open(dbb_out& o, const std::string& target, std::string& err) {
     o.target = target;
     o.failed = false;
-    std::string tmpl = dbb_join(dir_of(target), ("." + name_of(target) + ".tmp.XXXXXX").c_str());
+    std::string temp_name = ".";
+    temp_name += name_of(target);
+    temp_name += ".tmp.XXXXXX";
+    std::string tmpl = dbb_join(dir_of(target), temp_name.c_str());
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     o.fd = mkstemp(buf.data());
