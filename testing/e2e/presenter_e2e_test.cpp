@@ -344,3 +344,22 @@ TEST_F(PresenterE2e, InteractiveShellGivesTheTerminalBack)
         EXPECT_EQ(code, 0) << shell;
     }
 }
+
+TEST_F(PresenterE2e, SixteenColourTerminalShowsChangedPaletteAsNearestStandardColour)
+{
+    if (access("/usr/share/terminfo/x/xterm-16color", R_OK) != 0 && access("/lib/terminfo/x/xterm-16color", R_OK) != 0)
+        GTEST_SKIP() << "no xterm-16color terminfo entry here (package ncurses-term)";
+    VtHarness vt;
+    vt.set_env("TERM", "xterm-16color");
+    ASSERT_TRUE(start_demo(vt));
+    EXPECT_EQ(vt.cell(2, 2).fg_index, 11);
+    EXPECT_FALSE(vt.cell(2, 2).bold);
+    EXPECT_EQ(vt.cell(2, 2).bg_index, 4);
+    ASSERT_TRUE(command(vt, 'b'));
+    EXPECT_EQ(vt.cell(6, 5).bg_index, 12) << "bright backgrounds exist with 16 colours";
+    ASSERT_TRUE(command(vt, 'p'));
+    // Register 1 = EGA 24h (pure red): the nearest standard colour is red, 1.
+    EXPECT_TRUE(vt.wait_for([&] { return vt.cell(2, 2).bg_index == 1; }, kWait));
+    int code = -1;
+    ASSERT_TRUE(quit(vt, &code));
+}
