@@ -108,6 +108,9 @@ Bytes concat(const std::vector<Bytes>& blocks) {
 }
 
 void write_file(const std::string& path, const Bytes& bytes) {
+    // A new file rather than a truncated one: truncating a file that holds
+    // data makes some file systems flush it at close, which is slow.
+    std::remove(path.c_str());
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -19,9 +19,8 @@ namespace {
 using namespace lookup;
 
 std::string key(int block, char letter) {
-    char b[8];
-    std::snprintf(b, sizeof b, "B%02d%c", block, letter);
-    return b;
+    std::string k = "B" + std::to_string(100 + block).substr(1) + letter;
+    return k;
 }
 
 // Blocks 1..n with the keys Bkk A, C, E each (record numbers 10 * k + i);

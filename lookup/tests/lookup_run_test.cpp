@@ -3,7 +3,9 @@
 // every message with its exit status, and the usage rules.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -222,7 +224,10 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(files_in_work(), 0u) << joined;
     }
     fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
-    EXPECT_EQ(r.err, fx::tavlin_path() + ": illegal option -- x\n");
+    // The program's path, lower-cased, then the complaint.
+    std::string prog = fx::tavlin_path();
+    for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(r.err, prog + ": illegal option -- x\n");
 }
 
 TEST_F(RunTest, OutputFileDetails) {
@@ -356,9 +361,14 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     fx::TempDir dir, work;
     fx::write_db(dir, db.index, db.data);
     // -f keeps 15 characters: run in the work directory with a short name.
+    struct Cwd {
+        explicit Cwd(const std::string& to) : was(std::filesystem::current_path()) {
+            std::filesystem::current_path(to);
+        }
+        ~Cwd() { std::filesystem::current_path(was); }
+        std::filesystem::path was;
+    } cwd(work.path);
     std::string out = work.file("out");
-    std::string cwd = std::filesystem::current_path();
-    std::filesystem::current_path(work.path);
     std::vector<std::string> store = {"tavlin", "-p", dir.path, "-f", "out", "W1AW"};
     std::vector<char*> argv;
     for (auto& s : store) argv.push_back(s.data());
@@ -378,7 +388,6 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     EXPECT_EQ(tavlin_run(int(store.size()), argv.data()), 0);
     EXPECT_EQ(_hflags.deverr, 0);
     EXPECT_EQ(fx::read_file(out).size(), 256u);
-    std::filesystem::current_path(cwd);
     lookup_reset();
 }
 
