@@ -1,6 +1,10 @@
 // lookup_shm.h: the caller's result buffer named by -m: a System V shared
 // memory segment id, which the caller creates (at least 256 bytes), passes
 // in hexadecimal, and reads after tavlin has ended.
+//
+// The number 0 means "no caller buffer", so a segment whose id happens to be
+// 0 (the first one made on a fresh system) cannot be named: such a caller
+// makes another segment or uses -f.
 #pragma once
 
 #include <cstdint>
