@@ -77,6 +77,21 @@ std::string as_text(const fx::Bytes& b) {
     return std::string(b.begin(), b.begin() + long(n));
 }
 
+// Removes the shared-memory segments a test made, however it ends.
+struct Segments {
+    ~Segments() {
+        for (int id : ids) shmctl(id, IPC_RMID, nullptr);
+    }
+    int make(size_t size) {
+        int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (id >= 0) ids.push_back(id);
+        // Id 0 reads as "no caller buffer": keep it aside and take another.
+        if (id == 0) return make(size);
+        return id;
+    }
+    std::vector<int> ids;
+};
+
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,15 +150,9 @@ TEST_F(RunTest, AddressJoinAsDelivered) {
 }
 
 TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
-    int id = shmget(IPC_PRIVATE, 512, IPC_CREAT | 0600);
-    ASSERT_GE(id, 0);
-    int zero_id = -1;
-    if (id == 0) {
-        // Segment id 0 reads as "no caller buffer": keep it aside, take another.
-        zero_id = id;
-        id = shmget(IPC_PRIVATE, 512, IPC_CREAT | 0600);
-        ASSERT_GT(id, 0);
-    }
+    Segments segs;
+    int id = segs.make(512);
+    ASSERT_GT(id, 0);
     auto* seg = static_cast<uint8_t*>(shmat(id, nullptr, 0));
     std::memset(seg, 0xEE, 512);
     char hex[16];
@@ -170,24 +179,16 @@ TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(seg)),
               std::string("ERROR test -p db -f no/such/out -m ") + hex);
     shmdt(seg);
-    shmctl(id, IPC_RMID, nullptr);
-    if (zero_id == 0) shmctl(zero_id, IPC_RMID, nullptr);
 }
 
 TEST_F(RunTest, UnusableSegmentIsAUsageError) {
-    int small = shmget(IPC_PRIVATE, 100, IPC_CREAT | 0600);
-    ASSERT_GE(small, 0);
-    int zero_id = -1;
-    if (small == 0) {
-        // Segment id 0 reads as "no caller buffer": keep it aside, take another.
-        zero_id = small;
-        small = shmget(IPC_PRIVATE, 100, IPC_CREAT | 0600);
-        ASSERT_GT(small, 0);
-    }
+    Segments segs;
+    int small = segs.make(100);
+    ASSERT_GT(small, 0);
     auto* seg = static_cast<uint8_t*>(shmat(small, nullptr, 0));
     std::memset(seg, 0xEE, 100);
     int gone = shmget(IPC_PRIVATE, 256, IPC_CREAT | 0600);
-    ASSERT_GE(gone, 0);
+    ASSERT_GT(gone, 0);
     shmctl(gone, IPC_RMID, nullptr);
     for (int id : {small, gone}) {
         char hex[16];
@@ -200,8 +201,6 @@ TEST_F(RunTest, UnusableSegmentIsAUsageError) {
     }
     EXPECT_EQ(fx::Bytes(seg, seg + 100), fx::Bytes(100, 0xEE));
     shmdt(seg);
-    shmctl(small, IPC_RMID, nullptr);
-    if (zero_id == 0) shmctl(zero_id, IPC_RMID, nullptr);
 }
 
 TEST_F(RunTest, UsageErrorsWriteNothing) {
