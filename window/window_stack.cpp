@@ -49,6 +49,10 @@ static void unlink(Window* win)
 
 Window* wn_push(Window* win)
 {
+    // A second push would make the list a loop; a window without buffers has
+    // no image or counts to keep.
+    if (win == nullptr || win->image == nullptr || win->cover == nullptr || on_stack(win))
+        return nullptr;
     ++wn_count;
     win->next = nullptr;
     if (wn_bottom == nullptr) {

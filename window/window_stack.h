@@ -25,7 +25,9 @@ extern uint16_t wn_count;        // windows on the stack
 void wn_stack_reset();
 
 // Puts win on top: links it, counts it over the windows below, paints it
-// (save-under, clear, frame) and updates every window's cover flags. Returns win.
+// (save-under, clear, frame) and updates every window's cover flags. Returns
+// win, or null (nothing changes) when win is already on the stack or has no
+// buffers (its wn_create failed).
 Window* wn_push(Window* win);
 // Takes win off the stack (raising it first when it is not on top), restores
 // its save-under, releases its buffers and repaints the rows it covered from

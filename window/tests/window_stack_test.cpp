@@ -215,6 +215,10 @@ TEST_F(StackTest, RemovingFromTheMiddleRelinks) {
     EXPECT_EQ(wn_raise(&loose), 0);
     EXPECT_EQ(wn_count, 2);
     wn_destroy(&loose);
+    EXPECT_EQ(wn_push(&loose), nullptr) << "no buffers";
+    EXPECT_EQ(wn_push(&c), nullptr) << "already on the stack";
+    EXPECT_EQ(wn_count, 2);
+    EXPECT_EQ(c.next, nullptr);
 }
 
 TEST_F(StackTest, RectRelations) {
