@@ -35,7 +35,8 @@ int16_t vid_font_load_file(uint8_t* buffer, size_t buffer_size, const char* name
 {
     if (buffer == nullptr || name == nullptr)
         return 0;
-    int fd = ::open(name, O_RDONLY);
+    // Not blocking: a name that is a pipe must not hang the open (it is refused below).
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return 0;
     struct stat st;
@@ -64,7 +65,7 @@ int16_t vid_font_save_file(const uint8_t* buffer, const char* name, int16_t h)
 {
     if (buffer == nullptr || name == nullptr || h < 1 || h > VID_FONT_MAX_HEIGHT)
         return 0;
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return 0;
     size_t want = static_cast<size_t>(h) * 256;

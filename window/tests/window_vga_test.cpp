@@ -2,6 +2,8 @@
 // graphics, font block select, fonts from ROM and from files (bad files
 // included), and the character generator services behind them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -156,6 +158,10 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
     }
     uint8_t buffer[256];
     EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, testing::TempDir().c_str()), 0) << "a directory";
+    std::string fifo = temp_path("pipe.fnt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, fifo.c_str()), 0) << "a pipe is refused, not waited on";
+    std::remove(fifo.c_str());
 }
 
 TEST_F(VgaTest, FontSaveAndLoadRoundTrip) {
