@@ -104,13 +104,19 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t*
 
     // New records whose callsign is not in the database yet. A callsign that
     // is there already would stay shadowed by its old entry, so it is refused.
-    std::unordered_set<std::string> known;
-    for (const auto* list : {&info.sorted_entries, &info.chain_entries})
-        for (const dbb_entry& e : *list) known.insert(key_text(e.key));
+    // The sorted entries are in key order already: a binary search each.
+    std::unordered_set<std::string> in_chain;
+    for (const dbb_entry& e : info.chain_entries) in_chain.insert(key_text(e.key));
+    auto known = [&](const dbb_record& r) {
+        dbb_entry probe;
+        dbb_record_key(r, probe.key);
+        return std::binary_search(info.sorted_entries.begin(), info.sorted_entries.end(), probe, dbb_key_less) ||
+               in_chain.count(key_text(probe.key)) > 0;
+    };
     std::vector<dbb_record> fresh;
     for (const dbb_record& r : in.records) {
         std::string call = dbb_get_field(r, DBB_F_CALL);
-        if (known.count(call)) {
+        if (known(r)) {
             std::string where = (r.source < in.sources.size() ? in.sources[r.source] : std::string("input")) +
                                 ":" + std::to_string(r.line);
             dbb_bad_row(d, where, "callsign " + call + " is already in the database (a full build replaces it)");
