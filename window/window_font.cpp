@@ -17,6 +17,19 @@
 // The graphics font of graphics-mode text, copied from the caller's buffer:
 // the INT 43h vector keeps pointing at it after the caller releases its buffer.
 static uint8_t graphics_font[VID_FONT_MAX_BYTES];
+static int16_t graphics_font_height = 0;
+
+int16_t vid_font_table_height(const uint8_t* table)
+{
+    if (table == nullptr)
+        return 0;
+    if (table == graphics_font)
+        return graphics_font_height;
+    for (int16_t h : {8, 14, 16})
+        if (table == pc_rom_font(h))
+            return h;
+    return 0;
+}
 
 void vid_font_select(int16_t block_a, int16_t block_b)
 {
@@ -112,6 +125,7 @@ void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t 
         int n = std::clamp<int>(count, 0, 256 - from);
         std::memset(graphics_font, 0, sizeof graphics_font);
         std::memcpy(graphics_font + from * h, buffer, static_cast<size_t>(n) * h);
+        graphics_font_height = h;
         set_graphics_font(0x1121, graphics_font, h);
         return;
     }

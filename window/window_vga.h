@@ -80,6 +80,9 @@ void vid_rom_font_8x16(int16_t block, int16_t recalc);
 // glyph of the current font and the last row number (outputs may be null).
 // Returns the table address, null when there is none. The table is read-only.
 const uint8_t* vid_font_info(int16_t selector, int16_t* bytes_per_glyph, int16_t* last_row);
+// Bytes per glyph of a font table this layer knows (the ROM fonts and the
+// graphics font vid_font_load made); 0 for any other table.
+int16_t vid_font_table_height(const uint8_t* table);
 
 // ---- Graphics-mode text -----------------------------------------------------
 struct VidGtext {
@@ -115,7 +118,8 @@ void vid_gtext_set_attr(uint8_t attr);
 // Draws character ch in cell (col, row) in the current colours. Call it
 // before the cell is stored in the text buffer: with skip-unchanged set the
 // buffer tells what the cell shows. Returns 0 when nothing had to be drawn
-// (or the cell is off the screen or there is no graphics font), else 1.
+// (or the cell is off the screen, there is no graphics font, or its glyphs
+// are shorter than con_glyph_height), else 1.
 int16_t vid_gtext_glyph(int16_t col, int16_t row, uint8_t ch);
 
 // The software cursor that stands in for the hardware cursor.

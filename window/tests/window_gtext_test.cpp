@@ -234,6 +234,30 @@ TEST_F(GtextTest, FontsInGraphicsMode) {
     EXPECT_EQ(pc_vga.font_select, select_before) << "no block select in graphics mode";
 }
 
+TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
+    // Mode 0Dh points INT 43h at the 8-line font; a start asking for 16-line
+    // glyphs must not read past the end of that table.
+    vid_reset();
+    con_init();
+    PcRegs r;
+    r.ax = 0x000D;
+    pc_int10(r);
+    ASSERT_EQ(pc_vga.int43_font, pc_rom_font(8));
+    ASSERT_EQ(vid_gtext_init(320, 200, 16, 16, -1, 0), 1);
+    vid_gtext_set_attr(0x1F);
+    EXPECT_EQ(vid_gtext_glyph(0, 0, 0xFF), 0);
+    vid_rom_font_8x8(0, 0);
+    EXPECT_EQ(con_glyph_height, 8);
+    EXPECT_EQ(vid_gtext.bytes_per_line, 40);
+    EXPECT_EQ(vid_gtext_glyph(39, 24, 0xFF), 1);   // a blank glyph: background colour 1 only
+    // Scan lines are 40 bytes apart on a 320-pixel page.
+    for (int line = 0; line < 8; line++) {
+        const size_t at = static_cast<size_t>(24 * 8 + line) * 40 + 39;
+        EXPECT_EQ(pc_vga.planes[0][at], 0xFF) << "line " << line;
+        EXPECT_EQ(pc_vga.planes[1][at], 0x00) << "line " << line;
+    }
+}
+
 TEST_F(GtextTest, GraphicsControllerWriteAndReadModes) {
     struct Case {
         const char* what;
