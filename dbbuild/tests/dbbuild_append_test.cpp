@@ -119,6 +119,38 @@ TEST(DbbuildAppend, NeedsAnExistingSoundDatabase) {
     EXPECT_NE(d2.messages.back().find("does not match the record count"), std::string::npos) << d2.messages.back();
 }
 
+// A table changed by another dBASE program: records without a usable or
+// with a repeated callsign are reported and left out of the new index.
+TEST(DbbuildReindex, SkipsRecordsItCannotIndex) {
+    ScratchDir dir;
+    std::vector<std::string> calls = make_calls(80, 21);
+    dbb_diag d;
+    ASSERT_EQ(build_from_csv(dir.path, csv_of(calls), d), DBB_OK);
+    std::string t = read_all(dir / "callsign.dat");
+    auto call_at = [&](size_t rec) -> char* { return &t[481 + (rec - 1) * 131 + 1]; };
+    std::memcpy(call_at(2), call_at(1), 8);   // a repeated callsign
+    std::memset(call_at(3), ' ', 8);          // no callsign
+    std::memcpy(call_at(4), "k9low   ", 8);   // lower case: the lookup could never match it
+    write_text(dir / "callsign.dat", t);
+    dbb_diag r;
+    ASSERT_EQ(dbb_reindex(dir.path, r), DBB_OK);
+    EXPECT_EQ(r.bad_rows, 3u);
+    ASSERT_EQ(r.messages.size(), 3u);
+    EXPECT_NE(r.messages[0].find("record 2: callsign " + calls[0] + " already in record 1"), std::string::npos)
+        << r.messages[0];
+    EXPECT_NE(r.messages[1].find("record 3: empty callsign"), std::string::npos) << r.messages[1];
+    EXPECT_NE(r.messages[2].find("record 4: callsign not in upper case"), std::string::npos) << r.messages[2];
+    std::string idx = read_all(dir / "tavlin_c.idx");
+    const uint8_t* x = reinterpret_cast<const uint8_t*>(idx.data());
+    dbb_index_info info;
+    std::string err;
+    ASSERT_EQ(dbb_index_parse(x, idx.size(), info, err), DBB_OK) << err;
+    EXPECT_EQ(info.sorted_entries.size(), 77u);
+    EXPECT_EQ(dbb_index_search(x, idx.size(), info, calls[0], nullptr), 1u);
+    EXPECT_EQ(dbb_index_search(x, idx.size(), info, calls[79], nullptr), 80u);
+    EXPECT_EQ(dbb_index_search(x, idx.size(), info, "K9LOW", nullptr), 0u);
+}
+
 TEST(DbbuildAtomic, AFailedWriteLeavesTheOldDatabase) {
     ScratchDir dir;
     dbb_diag d;
