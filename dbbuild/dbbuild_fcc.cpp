@@ -3,6 +3,9 @@
 // table records. Only active licences unless asked; of several licences of
 // one callsign the newest grant wins. Licence-data fields longer than the
 // table's are cut to fit (the data's names and streets run longer).
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -92,8 +95,12 @@ bool parse_grant(const std::string& s, uint32_t& v) {
     if (s.empty()) return true;
     std::string mmyy;
     if (s.size() != 10 || dbb_norm_date(s, mmyy) != 0 || s[2] != '/') return false;
-    v = static_cast<uint32_t>(std::stoul(s.substr(6, 4)) * 10000 + std::stoul(s.substr(0, 2)) * 100 +
-                              std::stoul(s.substr(3, 2)));
+    auto digits = [&](size_t from, size_t n) {
+        uint32_t x = 0;
+        for (size_t i = from; i < from + n; ++i) x = x * 10 + static_cast<uint32_t>(s[i] - '0');
+        return x;
+    };
+    v = digits(6, 4) * 10000 + digits(0, 2) * 100 + digits(3, 2);  // checked digits above
     return true;
 }
 
