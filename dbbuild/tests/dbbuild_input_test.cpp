@@ -175,7 +175,8 @@ struct FccFixture : ::testing::Test {
                    hd("500", "BAD CALL", "A", "03/03/2023", "03/03/2033") + // line 5: bad callsign
                    hd("600", "KB4NOEN", "A", "03/03/2023", "03/03/2033") + // line 6: no EN row
                    "HD|700|short\r\n" +                                    // line 7: too few fields
-                   hd("800", "KD5DATE", "A", "03/03/2023", "2033-13-01"));  // line 8: bad date
+                   hd("800", "KD5DATE", "A", "03/03/2023", "2033-13-01") +  // line 8: bad date
+                   hd("150", "K1OLD", "A", "07/07/2015", "07/07/2025"));    // line 9: older, read last
         write_text(dir / "EN.dat",
                    en("100", "K1OLD", "L", "", "OLDNAME", "", "GONE", "", "1 OLD RD", "X", "MA", "01234", "") +
                    en("200", "K1OLD", "CL", "", "CONTACT", "", "PERSON", "", "9 ELSEWHERE", "Y", "MA", "", "") +
