@@ -113,6 +113,38 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
     EXPECT_EQ(pc_vga.palette[3], 0x3F);
 }
 
+TEST_F(VgaTest, PaletteBiosCalls) {
+    uint8_t table[17];
+    for (int i = 0; i < 17; i++) table[i] = static_cast<uint8_t>(0x40 + i);   // bit 6 is not kept
+    PcRegs r;
+    r.ax = 0x1002;
+    r.ptr = table;
+    pc_int10(r);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(pc_vga.palette[i], i) << "register " << i;
+    r = PcRegs{};
+    r.ax = 0x1007;
+    r.bx = 0x0005;
+    pc_int10(r);
+    EXPECT_EQ(pc_hi(r.bx), 5);
+    uint8_t back[17];
+    std::memset(back, 0xEE, sizeof back);
+    r = PcRegs{};
+    r.ax = 0x1009;
+    r.ptr = back;
+    pc_int10(r);
+    EXPECT_EQ(back[15], 15);
+    EXPECT_EQ(back[16], 0) << "overscan";
+    struct Step { uint8_t bl; uint8_t mode_control; };
+    pc_vga.mode_control = 0x0C;
+    for (Step s : {Step{0, 0x04}, Step{1, 0x0C}, Step{2, 0x0C}, Step{0, 0x04}}) {
+        r = PcRegs{};
+        r.ax = 0x1003;
+        r.bx = s.bl;
+        pc_int10(r);
+        EXPECT_EQ(pc_vga.mode_control, s.mode_control) << "BL " << int(s.bl);
+    }
+}
+
 TEST_F(VgaTest, FontSelectBlockValues) {
     struct Case { int16_t a, b; uint8_t bl; };
     const Case cases[] = {
