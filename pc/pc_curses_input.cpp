@@ -22,6 +22,7 @@ constexpr int kEscDelayMs = 5;        // the library's wait for the rest of a ke
 constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump from returning
 constexpr int kColumnUnits = 8;       // driver units per text column
 constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
+constexpr unsigned kResizeCheckPasses = 8;   // quiet pumps between reads that catch a resize
 
 PcKeyDecoder g_decoder;
 bool g_mouse = false;
@@ -109,9 +110,16 @@ bool pc_curses_input_pump(int timeout_ms)
     int held = pc_keymap_wait_ms(g_decoder, now_ms());
     if (held >= 0 && held < wait)
         wait = held;
-    if (wait > 0) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        poll(&p, 1, wait);
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&p, 1, wait);
+    // Nothing to read: skip the library's own read, which costs several
+    // system calls, except now and then so it still notices a resize
+    // (it learns of that from a signal, not from the input).
+    static unsigned quiet_passes = 0;
+    if (ready == 0 && ++quiet_passes % kResizeCheckPasses != 0) {
+        PcKey held[PC_KEYMAP_MAX_OUT];
+        push_keys(held, pc_keymap_timeout(g_decoder, now_ms(), held));
+        return false;
     }
 
     bool arrived = false;

@@ -6,7 +6,10 @@
 // long stretch with interrupts disabled) it delivers the missed ticks at once,
 // but never more than a quarter second's worth: beyond that it starts a new
 // schedule, as a PC whose interrupts were masked that long would have lost them.
+#include <time.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -30,27 +33,34 @@ Clock::duration tick_period()
         std::chrono::duration<double>(static_cast<double>(divisor) / PC_TIMER_HZ));
 }
 
+// Sleeps until the deadline with one system call per tick (the waiting
+// viewer's cost is mostly these wake-ups); a stop request is seen at the
+// next tick at the latest.
+void sleep_until(Clock::time_point t)
+{
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
 void run()
 {
     std::mutex& m = pc_timer_if_mutex();
     std::condition_variable& cv = pc_timer_if_cv();
     Clock::time_point next = Clock::now() + tick_period();
-    std::unique_lock<std::mutex> lock(m);
     while (!g_stop.load()) {
-        cv.wait_until(lock, next, [] { return g_stop.load(); });
-        if (g_stop.load())
-            break;
-        Clock::time_point now = Clock::now();
-        if (now < next)
-            continue;
+        sleep_until(next);
+        std::unique_lock<std::mutex> lock(m);
         while (pc_timer_if_disabled_locked() && !g_stop.load())
             cv.wait(lock);
         if (g_stop.load())
             break;
         pc_timer_deliver_locked();
+        lock.unlock();
         Clock::duration period = tick_period();
         next += period;
-        now = Clock::now();
+        Clock::time_point now = Clock::now();
         if (now - next > std::chrono::milliseconds(250))
             next = now + period;
     }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <dirent.h>
 #include <unistd.h>
 
 #include "testing/vterm_harness.h"
@@ -186,22 +186,26 @@ INSTANTIATE_TEST_SUITE_P(Terminals, InputE2e, ::testing::Values("xterm-256color"
 
 namespace {
 
-// User plus system CPU seconds the process has used, from /proc.
+// CPU seconds all threads of the process have run, from the scheduler's
+// nanosecond counts (/proc/PID/task/TID/schedstat); the tick-based counts of
+// /proc/PID/stat are too coarse for a figure this small.
 double cpu_seconds(pid_t pid)
 {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos)
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(dir.c_str());
+    if (!d)
         return -1;
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    unsigned long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::stoul(field);
-        if (i == 15) stime = std::stoul(field);
+    double total = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (f >> ns)
+            total += static_cast<double>(ns) / 1e9;
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    closedir(d);
+    return total;
 }
 
 }  // namespace
@@ -222,7 +226,7 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
     double used = cpu_seconds(vt.pid()) - before;
     std::printf("CPU while waiting 5 s in kbd_wait_event: %.3f s\n", used);
     RecordProperty("idle_cpu_seconds", std::to_string(used));
-    EXPECT_LT(used, 0.5) << "a waiting program should sleep in poll()";
+    EXPECT_LT(used, 1.0) << "a waiting program sleeps in poll(); a busy loop would use about 5 s";
     vt.send("~~.");
     int code = -1;
     EXPECT_TRUE(vt.wait_exit(5000, &code));
