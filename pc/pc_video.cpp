@@ -52,8 +52,10 @@ static void set_mode(uint8_t al)
     std::memset(pc_vga.font_height, 0, sizeof pc_vga.font_height);
     pc_vga.font_select = 0;
     std::memset(pc_vga.gc, 0, sizeof pc_vga.gc);
+    pc_vga.gc[7] = 0x0F;   // colour don't care: every plane takes part in compares
     pc_vga.gc[8] = 0xFF;   // bit mask: all bits
     pc_vga.gc_index = 0;
+    pc_vga.map_mask = 0x0F;   // sequencer map mask: CPU writes reach all four planes
 }
 
 void pc_video_reset()
