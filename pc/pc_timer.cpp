@@ -22,6 +22,7 @@ namespace {
 struct Channel {
     uint8_t access = 3;         // 1 low byte only, 2 high byte only, 3 low then high
     uint8_t mode = 3;
+    bool restart = false;       // a mode write waits for its count: counting restarts with it
     bool high_next = false;     // low/high sequencing of a two-byte access
     uint8_t pending_low = 0;
     uint16_t count = 0;         // last count loaded (0 = 65536)
@@ -104,9 +105,13 @@ void channel_write(Channel& ch, uint8_t value, bool is_ch0)
     if (!complete)
         return;
     ch.loaded = true;
-    if (is_ch0)
+    bool restart = ch.restart;
+    ch.restart = false;
+    if (is_ch0) {
         g_divisor.store(ch.count);
-    else
+        if (restart)
+            pc_timer_real_rearm();
+    } else
         update_speaker_locked();
 }
 
@@ -134,6 +139,7 @@ void mode_write(uint8_t value)
     ch->mode = (value >> 1) & 7;
     ch->high_next = false;
     ch->read_high_next = false;
+    ch->restart = true;
     if (ch == &g_ch2) {   // a new mode holds the counter until its count is loaded
         ch->loaded = false;
         update_speaker_locked();

@@ -11,3 +11,6 @@ std::condition_variable& pc_timer_if_cv();
 bool pc_timer_if_disabled_locked();
 // Delivers one INT 08h; call with the mutex held and interrupts enabled.
 void pc_timer_deliver_locked();
+// Channel 0 got a new count right after a mode write: the tick thread starts
+// the new rate from now instead of finishing the current period.
+void pc_timer_real_rearm();

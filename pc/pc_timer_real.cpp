@@ -2,11 +2,17 @@
 // 1,193,181 / divisor per second.
 //
 // The thread keeps a schedule of absolute deadlines so the rate does not drift
-// with the time the handlers take. When it falls behind (a loaded machine, a
-// long stretch with interrupts disabled) it delivers the missed ticks at once,
-// but never more than a quarter second's worth: beyond that it starts a new
-// schedule, as a PC whose interrupts were masked that long would have lost them.
-#include <time.h>
+// with the time the handlers take, and sleeps in ppoll() on an eventfd: one
+// system call per tick while idle, and the program can wake it at once (to
+// stop, or because channel 0 was reprogrammed: a mode write followed by a
+// count starts the new rate at once, as on the 8254). When it falls behind (a
+// loaded machine, a long stretch with interrupts disabled) it delivers the
+// missed ticks at once, but never more than a quarter second's worth: beyond
+// that it starts a new schedule, as a PC whose interrupts were masked that
+// long would have lost them.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -23,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 std::thread g_thread;
 std::atomic<bool> g_stop{false};
+std::atomic<bool> g_rearm{false};
+std::atomic<int> g_wake_fd{-1};
 
 Clock::duration tick_period()
 {
@@ -33,24 +41,48 @@ Clock::duration tick_period()
         std::chrono::duration<double>(static_cast<double>(divisor) / PC_TIMER_HZ));
 }
 
-// Sleeps until the deadline with one system call per tick (the waiting
-// viewer's cost is mostly these wake-ups); a stop request is seen at the
-// next tick at the latest.
-void sleep_until(Clock::time_point t)
+void wake_thread()
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    int fd = g_wake_fd.load();
+    if (fd >= 0) {
+        uint64_t one = 1;
+        ssize_t r = write(fd, &one, sizeof one);
+        (void)r;   // a full counter already means "wake up"
     }
 }
 
-void run()
+// Sleeps until the deadline or a wake-up, whichever comes first.
+void sleep_until(Clock::time_point deadline, int fd)
+{
+    Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    pollfd p{fd, POLLIN, 0};
+    if (ppoll(&p, 1, &ts, nullptr) > 0) {
+        uint64_t count;
+        ssize_t r = read(fd, &count, sizeof count);
+        (void)r;
+    }
+}
+
+void run(int fd)
 {
     std::mutex& m = pc_timer_if_mutex();
     std::condition_variable& cv = pc_timer_if_cv();
     Clock::time_point next = Clock::now() + tick_period();
     while (!g_stop.load()) {
-        sleep_until(next);
+        sleep_until(next, fd);
+        if (g_stop.load())
+            break;
+        Clock::time_point now = Clock::now();
+        if (g_rearm.exchange(false)) {
+            next = now + tick_period();
+            continue;
+        }
+        if (now < next)
+            continue;
         std::unique_lock<std::mutex> lock(m);
         while (pc_timer_if_disabled_locked() && !g_stop.load())
             cv.wait(lock);
@@ -60,7 +92,7 @@ void run()
         lock.unlock();
         Clock::duration period = tick_period();
         next += period;
-        Clock::time_point now = Clock::now();
+        now = Clock::now();
         if (now - next > std::chrono::milliseconds(250))
             next = now + period;
     }
@@ -68,12 +100,23 @@ void run()
 
 }  // namespace
 
+void pc_timer_real_rearm()
+{
+    g_rearm.store(true);
+    wake_thread();
+}
+
 void pc_timer_start_real()
 {
     if (pc_clock_kind() != PcClockKind::Real || g_thread.joinable())
         return;
+    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0)
+        return;   // no tick then; the run-time clock stands still
     g_stop.store(false);
-    g_thread = std::thread(run);
+    g_rearm.store(false);
+    g_wake_fd.store(fd);
+    g_thread = std::thread(run, fd);
 }
 
 void pc_timer_stop_real()
@@ -85,5 +128,7 @@ void pc_timer_stop_real()
         g_stop.store(true);
     }
     pc_timer_if_cv().notify_all();
+    wake_thread();
     g_thread.join();
+    close(g_wake_fd.exchange(-1));
 }

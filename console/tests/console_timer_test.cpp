@@ -235,3 +235,31 @@ TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
     EXPECT_GT(shortest, 100.0);
     EXPECT_LT(longest, 1000.0);
 }
+
+TEST(ConsoleTimerReal, ToneEndsByItselfWhileTheProgramGoesOn)
+{
+    PcOptions o;
+    o.backend = PcBackend::Headless;
+    o.clock = PcClockKind::Real;
+    std::string why;
+    ASSERT_EQ(pc_start(o, &why), 0) << why;
+    console_timer_reset();
+    console_input_reset();
+    tmr_install(13107);
+    auto t0 = std::chrono::steady_clock::now();
+    snd_tone(512, 2);
+    auto deadline = t0 + std::chrono::seconds(5);
+    while (snd_active && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    int n = 0;
+    const PcTone* t = pc_tones(&n);
+    ASSERT_EQ(n, 1);
+    PcTone tone = t[0];
+    tmr_remove();
+    pc_stop();
+    std::printf("512 Hz for 2 ticks ended after %.1f ms\n", ms);
+    EXPECT_EQ(snd_active.load(), 0);
+    EXPECT_EQ(tone.end - tone.start, 2u);
+    EXPECT_LT(ms, 1000.0);
+}
