@@ -231,3 +231,20 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
     int code = -1;
     EXPECT_TRUE(vt.wait_exit(5000, &code));
 }
+
+TEST(InputE2eNoMouse, TerminalWithoutMouseReportingMeansNoDriver)
+{
+    if (access(kKeyshow.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "keyshow not built: " << kKeyshow;
+    VtHarness vt(25, 80);
+    vt.set_env("TERM", "vt100");
+    ASSERT_TRUE(vt.start({kKeyshow}));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", 5000)) << vt.screen_text();
+    EXPECT_TRUE(vt.screen_contains("KEYSHOW READY NOMOUSE"));
+    vt.send("a");
+    EXPECT_TRUE(vt.wait_for_text("#0001 KEY 0061", 3000)) << "keys still arrive";
+    vt.send("~~.");
+    int code = -1;
+    EXPECT_TRUE(vt.wait_exit(5000, &code));
+    EXPECT_EQ(code, 0);
+}
