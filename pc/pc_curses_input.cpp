@@ -106,25 +106,28 @@ void pc_curses_input_setup()
 
 bool pc_curses_input_pump(int timeout_ms)
 {
+    // Keys stay with the terminal while the BIOS buffer is full, so typing
+    // ahead (or a paste) is delayed rather than lost.
+    bool room = pc_kbd_free() >= PC_KEYMAP_MAX_OUT;
     int wait = timeout_ms < 0 ? 0 : timeout_ms;
-    int held = pc_keymap_wait_ms(g_decoder, now_ms());
+    int held = room ? pc_keymap_wait_ms(g_decoder, now_ms()) : -1;
     if (held >= 0 && held < wait)
         wait = held;
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&p, 1, wait);
+    int ready = room ? poll(&p, 1, wait) : poll(nullptr, 0, wait);   // full: just wait
     // Nothing to read: skip the library's own read, which costs several
     // system calls, except now and then so it still notices a resize
     // (it learns of that from a signal, not from the input).
     static unsigned quiet_passes = 0;
-    if (ready == 0 && ++quiet_passes % kResizeCheckPasses != 0) {
-        PcKey held[PC_KEYMAP_MAX_OUT];
-        push_keys(held, pc_keymap_timeout(g_decoder, now_ms(), held));
+    PcKey keys[PC_KEYMAP_MAX_OUT];
+    if ((ready == 0 || !room) && ++quiet_passes % kResizeCheckPasses != 0) {
+        if (room)
+            push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
         return false;
     }
 
     bool arrived = false;
-    PcKey keys[PC_KEYMAP_MAX_OUT];
-    for (int reads = 0; reads < kMaxReadsPerPump; ++reads) {
+    for (int reads = 0; reads < kMaxReadsPerPump && pc_kbd_free() >= PC_KEYMAP_MAX_OUT; ++reads) {
         wint_t ch = 0;
         int r = wget_wch(stdscr, &ch);
         if (r == ERR)
@@ -140,6 +143,7 @@ bool pc_curses_input_pump(int timeout_ms)
             continue;   // the presenter notices the new size itself
         push_keys(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys));
     }
-    push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
+    if (pc_kbd_free() >= PC_KEYMAP_MAX_OUT)
+        push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
     return arrived;
 }

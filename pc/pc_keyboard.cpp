@@ -36,6 +36,8 @@ bool pc_kbd_push(uint16_t word)
 
 bool pc_kbd_waiting() { return g_count > 0; }
 
+int pc_kbd_free() { return kCapacity - g_count; }
+
 void pc_kbd_set_shift(uint8_t shift_state) { g_shift = shift_state; }
 
 void pc_kbd_reset()

@@ -17,6 +17,8 @@ void pc_int16(PcRegs& r);
 // returns false.
 bool pc_kbd_push(uint16_t word);
 bool pc_kbd_waiting();
+// Words the buffer can still take.
+int pc_kbd_free();
 void pc_kbd_set_shift(uint8_t shift_state);
 void pc_kbd_reset();
 

@@ -248,3 +248,23 @@ TEST(InputE2eNoMouse, TerminalWithoutMouseReportingMeansNoDriver)
     EXPECT_TRUE(vt.wait_exit(5000, &code));
     EXPECT_EQ(code, 0);
 }
+
+TEST(InputE2eTypeAhead, KeysTypedWhileTheProgramIsBusyAreAllKeptInOrder)
+{
+    if (access(kKeyshow.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "keyshow not built: " << kKeyshow;
+    VtHarness vt(25, 80);
+    ASSERT_TRUE(vt.start({kKeyshow, "pause"}));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", 5000));
+    const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";   // far more than the BIOS buffer's 15
+    vt.send(typed);
+    ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", 5000)) << vt.screen_text();
+    for (int i = 0; i < 20; ++i) {
+        char want[32];
+        std::snprintf(want, sizeof want, "#%04d KEY %04X", 40 - i, typed[39 - i]);
+        EXPECT_EQ(vt.row_text(1 + i).rfind(want, 0), 0u) << "row " << 1 + i << ": " << vt.row_text(1 + i);
+    }
+    vt.send("~~.");
+    int code = -1;
+    EXPECT_TRUE(vt.wait_exit(5000, &code));
+}

@@ -5,7 +5,8 @@
 //   #0007 KEY 013B SHIFT 00
 //   #0008 MOUSE B0 C10 R05 N2
 // and rows 2 and below keep the ones before it. Typing ~ ~ . (three keys in
-// a row) ends the program with status 0.
+// a row) ends the program with status 0. With the argument "pause" it waits
+// about a second before reading the first key (typing ahead).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,8 +41,9 @@ void show_event(const char* text)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool pause = argc > 1 && std::strcmp(argv[1], "pause") == 0;
     PcOptions options;
     options.backend = PcBackend::Curses;
     options.clock = PcClockKind::Real;
@@ -58,6 +60,8 @@ int main()
         put_row(row, "");
     put_row(0, mou_present ? "KEYSHOW READY MOUSE" : "KEYSHOW READY NOMOUSE");
     pc_present();
+    if (pause)
+        tmr_delay(18);
 
     const uint16_t quit[] = {'~', '~', '.'};
     int quit_matched = 0;
