@@ -109,6 +109,36 @@ TEST(DbbuildIndex, DamagedIndexesAreRejected) {
     }
 }
 
+// Whatever bytes an existing index holds (append, check and reindex read
+// them), parsing and searching stay inside the file: random damage either
+// parses or is rejected, never read out of bounds (the sanitizers watch).
+TEST(DbbuildIndex, RandomDamageIsHandled) {
+    ScratchDir dir;
+    std::vector<std::string> calls = make_calls(130, 17);
+    dbb_diag d;
+    ASSERT_EQ(build_from_csv(dir.path, csv_of(calls), d), DBB_OK);
+    const std::string good = read_all(dir / "tavlin_c.idx");
+    unsigned x = 12345;
+    auto rnd = [&x]() { return x = x * 1103515245u + 12345u, (x >> 8); };
+    size_t accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string s = good;
+        for (int k = 0, n = 1 + static_cast<int>(rnd() % 6); k < n; ++k) {
+            // Mostly the bytes that matter: counts, offsets, links, the header.
+            size_t block = rnd() % (s.size() / 1024);
+            size_t off = rnd() % 3 == 0 ? rnd() % 1024 : rnd() % 16;
+            s[block * 1024 + off] = static_cast<char>(rnd());
+        }
+        dbb_index_info info;
+        std::string err;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
+        if (dbb_index_parse(p, s.size(), info, err) != DBB_OK) continue;
+        ++accepted;
+        for (size_t i = 0; i < calls.size(); i += 7) dbb_index_search(p, s.size(), info, calls[i], nullptr);
+    }
+    EXPECT_LT(accepted, 400u);  // the damage was noticed at least sometimes
+}
+
 // Through the real lookup, when it has been built: a one-block database (the
 // search then probes the header block first), and a three-block one.
 TEST(DbbuildIndex, TheLookupFindsEveryCallsign) {
