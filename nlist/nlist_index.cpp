@@ -7,6 +7,18 @@
 
 namespace {
 
+// The node the last access by position reached. Reading a list by position
+// from 1 upwards is the common pattern (the lookup reads its entry list that
+// way), and walking from here instead of from first makes that pattern
+// linear instead of quadratic. Any change to a list's node order forgets it
+// (indexForget), so it never names a stale position.
+struct IndexMark {
+    const ListHdr* h;
+    ListNode* node;
+    int16_t index;
+};
+IndexMark mark = {nullptr, nullptr, 0};
+
 // Moves h's cursor to node index; 0 or -8, -13.
 int setIndxNode(ListHdr* h, int16_t index, const char* op)
 {
@@ -20,10 +32,18 @@ int setIndxNode(ListHdr* h, int16_t index, const char* op)
         h->current = h->last;
     } else {
         ListNode* node = h->first;
-        for (int16_t i = 1; i < index; ++i)
+        int16_t i = 1;
+        if (mark.h == h && mark.index <= index) {
+            node = mark.node;
+            i = mark.index;
+        }
+        for (; i < index; ++i) {
             node = node->nxt;
+            ++lIndexSteps;
+        }
         h->current = node;
     }
+    mark = IndexMark{h, h->current, index};
     return 0;
 }
 
@@ -41,6 +61,13 @@ ListHdr* reach(int16_t id, int16_t index, const char* op, int* rc)
 }
 
 }  // namespace
+
+long lIndexSteps = 0;
+
+void indexForget()
+{
+    mark = IndexMark{nullptr, nullptr, 0};
+}
 
 int lInfoIndxNode(int16_t id, int16_t index, int16_t* size, int16_t* flag)
 {

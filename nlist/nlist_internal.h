@@ -21,3 +21,8 @@ int lFail(const char* op, int code, long value);
 // Replaces node's data with a zero-filled copy of size bytes of data; on
 // out of memory returns -17 and the node is unchanged.
 int replaceData(ListNode* node, const void* data, int16_t size);
+// Forgets where the last access by position ended; called by everything that
+// changes a list's node order or frees nodes or headers.
+void indexForget();
+// Steps taken along nxt by the accesses by position (for tests of their cost).
+extern long lIndexSteps;

@@ -34,6 +34,7 @@ void delNodes(ListHdr* h)
     }
     h->n = 0;
     h->first = h->current = h->last = nullptr;
+    indexForget();
 }
 
 void delListInfo(ListHdr* h)
@@ -118,6 +119,7 @@ int lDelAll()
     }
     firstlist = ListHdr{1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
     idMax = 2;
+    indexForget();
     return 0;
 }
 
@@ -125,5 +127,6 @@ void lReset()
 {
     lDelAll();
     lAllocReset();
+    lIndexSteps = 0;
     lLastError = LErrorRecord{nullptr, 0, 0, 0};
 }

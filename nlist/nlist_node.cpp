@@ -118,6 +118,7 @@ int lInsNode(int16_t id, int16_t where, const void* data, int16_t size, int16_t 
     }
     ++h->n;
     h->current = node;
+    indexForget();
     return 0;
 }
 
@@ -266,5 +267,6 @@ int lDelNode(int16_t id, int16_t which)
     lFree(v->data);
     lFree(v);
     --h->n;
+    indexForget();
     return 0;
 }

@@ -209,6 +209,7 @@ void relink(ListHdr* h, ListNode** x, int n)
     h->first = x[0];
     h->last = x[n - 1];
     h->current = h->first;
+    indexForget();
     for (int i = 0; i < n; ++i) {
         x[i]->nxt = i + 1 < n ? x[i + 1] : (circular ? h->first : nullptr);
         if (doubly)
