@@ -193,8 +193,9 @@ int lSort(int16_t id, int16_t order, int16_t theory, Func func);
 // func(key, buffer) returns 0, copying each candidate's data into buffer.
 // Found: the cursor moves there; forward searches return 7 when it is the
 // last node and 0 otherwise, backward ones 1 when it is the first node and 0
-// otherwise. Not found: the cursor stays; -10 when no node of that size was
-// compared, else func's last non-zero result. -5, -8, -4, -6, -11 (backward
+// otherwise. Not found: the cursor stays and the result is -10, whatever
+// func answered (a "no" of 1 or 7 must not pass for a position code).
+// -5, -8, -4, -6, -11 (backward
 // on a singly linked list before any comparison was made).
 int lFndNode(int16_t id, int16_t which, Func func, const void* key, void* buffer, int16_t size);
 // Walks from first (1) or the current node's successor (6) forward to last,
