@@ -11,6 +11,9 @@ inline constexpr char LKP_OPTSTRING[] = "f:p:m:t";
 inline constexpr size_t LKP_DFILE_MAX = 15;  // -f: longer names are cut
 inline constexpr size_t LKP_ADDR_MAX = 31;   // -m: longer texts are cut
 inline constexpr size_t LKP_CALL_MAX = 7;    // callsign characters kept
+// Written to standard error after a usage error, so that a person who runs
+// the program by hand learns what it wants; stdout stays silent.
+inline constexpr char LKP_USAGE[] = "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n";
 
 struct LkpOptions {
     bool Test = false;        // -t

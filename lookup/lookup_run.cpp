@@ -47,7 +47,10 @@ int open_files(const std::string& ifile, const std::string& dfile, int* ifh, int
 int tavlin_run(int argc, char** argv) {
     dos_errno = 0;
     LkpOptions o;
-    if (lkp_parse_options(argc, argv, &o) != 0) return LKP_EXIT_USAGE;
+    if (lkp_parse_options(argc, argv, &o) != 0) {
+        std::fputs(LKP_USAGE, stderr);
+        return LKP_EXIT_USAGE;
+    }
 
     // The result buffer: the caller's shared-memory segment or our own.
     uint8_t* shm = nullptr;

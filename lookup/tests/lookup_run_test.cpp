@@ -221,12 +221,18 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(r.status, 2) << joined;
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(files_in_work(), 0u) << joined;
+        // One usage line, last on standard error.
+        const std::string usage = "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n";
+        ASSERT_GE(r.err.size(), usage.size()) << joined << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - usage.size()), usage) << joined;
+        EXPECT_EQ(r.err.find(usage), r.err.size() - usage.size()) << joined;
     }
     fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
     // The program's path, lower-cased, then the complaint.
     std::string prog = fx::tavlin_path();
     for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(r.err, prog + ": illegal option -- x\n");
+    EXPECT_EQ(r.err, prog + ": illegal option -- x\n" +
+                         "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n");
 }
 
 TEST_F(RunTest, OutputFileDetails) {
