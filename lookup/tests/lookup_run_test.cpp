@@ -251,6 +251,17 @@ TEST_F(RunTest, OutputFileDetails) {
     r = tavlin({"-p", dbdir.path, "-m", "0", "NOSUCH"});
     EXPECT_EQ(r.status, 9);
     EXPECT_EQ(files_in_work(), 2u);
+    // Texts that read as 0 name no segment; -f still receives the answer.
+    for (const char* zero : {"0", "0x", "zz", " 0"}) {
+        std::filesystem::remove(work.file("out"));
+        r = tavlin({"-p", dbdir.path, "-m", zero, "-f", "out", "W1AW"});
+        EXPECT_EQ(r.status, 0) << zero;
+        EXPECT_EQ(r.err, "") << zero;
+        fx::Bytes got = out();
+        ASSERT_EQ(got.size(), 256u) << zero;
+        EXPECT_EQ(fx::Bytes(got.begin(), got.begin() + 143), fx::expected_result(db.recs[3]))
+            << zero;
+    }
     // The result that cannot be written is not reported as delivered.
     r = tavlin({"-p", dbdir.path, "-f", "/dev/full", "W1AW"});
     EXPECT_EQ(r.status, 9);
