@@ -1,6 +1,21 @@
 #!/usr/bin/env bash
-# Builds the programs and runs the main job on the bundled defaults.
+# Builds the programs and runs the main job on the bundled defaults:
+# kovhelp's usage text, then a lookup of a callsign in the bundled sample
+# database, its 256-byte result printed as text.
+#   scripts/run.sh [CALLSIGN]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" build -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF
-exec "$here/build/bin/kovhelp" '?'
+"$here/scripts/setup.sh" build -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF >/dev/null
+bin="$here/build/bin"
+call=${1:-KF8EMU}
+
+echo "== kovhelp '?'"
+"$bin/kovhelp" '?'
+echo
+echo "== tavlin -p build/sample-db -f result.res $call"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+(cd "$work" && "$bin/tavlin" -p "$here/build/sample-db" -f result.res "$call") || status=$?
+echo "exit status $status"
+"$bin/tavlin-build" --show "$work/result.res"
