@@ -108,3 +108,8 @@ int16_t hlp_read_screen_word(char* out, int16_t max) {
     out[n] = '\0';
     return static_cast<int16_t>(n);
 }
+
+int hlp_take_screen_word(HelpArgs* args) {
+    if (args->get_mode == 0) return 0;
+    return hlp_read_screen_word(args->search, HLP_SCREEN_WORD_MAX) > 0 ? 1 : 0;
+}

@@ -54,3 +54,10 @@ HlpLayout hlp_window_rect(int16_t* sx, int16_t* sy, int16_t* ex, int16_t* ey, in
 // Returns the characters stored, or -1 (out unchanged) when the marker is
 // not valid. A marked cursor outside the screen delivers no word (0).
 int16_t hlp_read_screen_word(char* out, int16_t max);
+
+// The start-up step of get_mode: when it is not 0, the word at the caller's
+// cursor (up to HLP_SCREEN_WORD_MAX characters) replaces the search text,
+// even when the cell holds no word (the search text is then empty); without
+// a valid marker the command-line search text stays. Returns 1 when a word
+// was picked up, which makes the viewer follow it at once, else 0.
+int hlp_take_screen_word(HelpArgs* args);

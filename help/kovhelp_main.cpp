@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bool auto_follow = false;
-    if (args.get_mode != 0) auto_follow = hlp_read_screen_word(args.search, HLP_SCREEN_WORD_MAX) > 0;
+    int auto_follow = hlp_take_screen_word(&args);
     (void)auto_follow;
 
     int16_t sx = args.sx, sy = args.sy, ex = args.ex, ey = args.ey;

@@ -244,4 +244,37 @@ TEST_F(HelpScreenWord, StaysOnTheScreen) {
     }
 }
 
+TEST_F(HelpScreenWord, GetModeDecidesSearchAndFollow) {
+    const std::string long_word(90, 'w');
+    struct Case {
+        const char* name;
+        int16_t get_mode;
+        std::string text;  // row 3 from column 10
+        int cursor_col;
+        uint8_t valid;
+        int follow;
+        std::string search;
+    };
+    const Case cases[] = {
+        {"get_mode 0 ignores a valid marker", 0, " PRINT", 10, 1, 0, "cmdline"},
+        {"marker not valid keeps the command line", 1, " PRINT", 10, 0, 0, "cmdline"},
+        {"blank then PRINT", 1, " PRINT", 10, 1, 1, "PRINT"},
+        {"blank then equals empties the search", 1, " =abc", 10, 1, 0, ""},
+        {"any other non-zero get_mode", -3, " PRINT", 12, 1, 1, "PRINT"},
+        {"a picked-up word may be 80 long", 1, " " + long_word, 10, 1, 1, long_word.substr(0, 80)},
+    };
+    for (const Case& c : cases) {
+        pc_test_start(25);
+        con_init();
+        put_text(10, 3, c.text);
+        mark(c.cursor_col, 3, c.valid);
+        HelpArgs args;
+        hlp_parse_args(0, nullptr, &args);
+        std::strcpy(args.search, "cmdline");
+        args.get_mode = c.get_mode;
+        EXPECT_EQ(hlp_take_screen_word(&args), c.follow) << c.name;
+        EXPECT_EQ(std::string(args.search), c.search) << c.name;
+    }
+}
+
 }  // namespace
