@@ -13,6 +13,10 @@
 //   show the screen from before. (Raising is left out here: a raised window's
 //   save-under still holds what lay under it when it opened, so closing
 //   windows out of order can bring back stale cells.)
+// The first setting runs once more in graphics-mode text, where every cell
+// of the text buffer must also show on the graphics page as its glyph in its
+// colours after every step: a screen write that bypasses the glyph drawer,
+// or a glyph skipped as unchanged when it was not, shows there.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,8 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "pc/pc_video.h"
 #include "window/tests/window_test_support.h"
 #include "window/window_stack.h"
+#include "window/window_vga.h"
 
 namespace {
 
@@ -35,6 +41,8 @@ struct Setting {
     bool allow_raise;
     bool remove_any;     // any window may be removed (else only the top)
     int save_under;      // 1 all, 0 none, -1 random per window
+    bool gtext;          // graphics-mode text on a 640x480 page
+    int seeds;
 };
 
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
@@ -44,13 +52,59 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         wn_stack_reset();
-        scr_pattern();
+        vid_reset();
+        if (GetParam().gtext) {
+            PcRegs r;
+            r.ax = 0x0012;   // 640x480, 16 colours
+            pc_int10(r);
+            ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
+        }
+        paint_pattern();
         before = scr_bytes();
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
         wn_stack_reset();
+        vid_reset();
         WindowTest::TearDown();
+    }
+
+    // The screen pattern, also drawn on the graphics page in graphics-mode text.
+    static void paint_pattern() {
+        scr_pattern();
+        if (!vid_gtext_active) return;
+        const uint16_t skip = vid_gtext.skip_unchanged;
+        vid_gtext.skip_unchanged = 0;
+        for (int y = 0; y < con_rows; y++)
+            for (int x = 0; x < con_columns; x++) {
+                vid_gtext_set_attr(scr_attr(x, y));
+                vid_gtext_glyph(static_cast<int16_t>(x), static_cast<int16_t>(y), scr_ch(x, y));
+            }
+        vid_gtext.skip_unchanged = skip;
+    }
+
+    // Every cell of the text buffer shows on the graphics page: glyph pixels
+    // in the foreground, the others in the background, plane by plane.
+    static testing::AssertionResult page_mirrors_text() {
+        const uint8_t* font = pc_vga.int43_font;
+        for (int y = 0; y < con_rows; y++)
+            for (int x = 0; x < con_columns; x++) {
+                const uint8_t ch = scr_ch(x, y), attr = scr_attr(x, y);
+                for (int line = 0; line < con_glyph_height; line++) {
+                    const uint8_t g = font[ch * con_glyph_height + line];
+                    const size_t at = static_cast<size_t>(y * con_cell_height + line) * vid_gtext.bytes_per_line + x;
+                    for (int p = 0; p < 4; p++) {
+                        const uint8_t want = static_cast<uint8_t>(((attr >> p & 1) ? g : 0) |
+                                                                  ((attr >> (4 + p) & 1) ? ~g : 0));
+                        if (pc_vga.planes[p][at] != want)
+                            return testing::AssertionFailure()
+                                   << "graphics page at cell " << x << "," << y << " (char " << int(ch) << ", attr "
+                                   << int(attr) << ") line " << line << " plane " << p << " is "
+                                   << int(pc_vga.planes[p][at]) << ", want " << int(want);
+                    }
+                }
+            }
+        return testing::AssertionSuccess();
     }
 
     Window win[kWindows + 1] = {};   // [kWindows] is the background
@@ -109,6 +163,7 @@ protected:
                                                            << ", want " << n;
                 }
         }
+        if (vid_gtext_active) return page_mirrors_text();
         return testing::AssertionSuccess();
     }
 
@@ -185,7 +240,7 @@ protected:
 TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
     const Setting set = GetParam();
     int steps = 0;
-    for (int seed = 1; seed <= kSeeds; seed++) {
+    for (int seed = 1; seed <= set.seeds; seed++) {
         std::mt19937 rng(static_cast<unsigned>(seed * 7919));
         log.str("");
         if (set.background) {
@@ -206,21 +261,24 @@ TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
         if (!set.background) {
             ASSERT_TRUE(scr_bytes() == before) << "with every window gone the screen is as it was";
         }
-        scr_pattern();
+        paint_pattern();
     }
     RecordProperty("steps", steps);
     std::printf("%s: %d random steps checked\n", set.name, steps);
 }
 
 std::string setting_name(const testing::TestParamInfo<Setting>& info) {
-    static const char* const names[] = {"BackgroundMixedSaveUnder", "BackgroundNoSaveUnder", "SaveUnderLastInFirstOut"};
+    static const char* const names[] = {"BackgroundMixedSaveUnder", "BackgroundNoSaveUnder", "SaveUnderLastInFirstOut",
+                                        "GraphicsModeText"};
     return names[info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StackProperty,
-                         testing::Values(Setting{"over a background, mixed save-under", true, true, true, -1},
-                                         Setting{"over a background, no save-under", true, true, true, 0},
-                                         Setting{"save-under, last in first out", false, false, false, 1}),
+                         testing::Values(Setting{"over a background, mixed save-under", true, true, true, -1, false, kSeeds},
+                                         Setting{"over a background, no save-under", true, true, true, 0, false, kSeeds},
+                                         Setting{"save-under, last in first out", false, false, false, 1, false, kSeeds},
+                                         Setting{"graphics-mode text, over a background, mixed save-under", true, true,
+                                                 true, -1, true, 4}),
                          setting_name);
 
 }  // namespace
