@@ -190,6 +190,15 @@ TEST_F(GtextTest, SoftwareCursor) {
         EXPECT_TRUE(cell_shows(10, 4, c.glyph, 0xE1)) << "shape " << c.shape;
     }
 
+    // The cursor's foreground is the cell's background without its bright bit.
+    wn_screen_put_cell(20, 4, 'R', 0xA3);
+    wn_cursor_set(20, 4);
+    EXPECT_TRUE(cell_shows(20, 4, 0xDF, 0x32));
+    // A cell written while the cursor sits on it shows its new contents when the cursor leaves.
+    wn_screen_put_cell(20, 4, 'S', 0x4E);
+    wn_cursor_set(10, 4);
+    EXPECT_TRUE(cell_shows(20, 4, 'S', 0x4E));
+
     wn_cursor_hide();
     EXPECT_TRUE(cell_shows(10, 4, 'Q', 0x1E)) << "hidden: the cell shows again";
     EXPECT_EQ(vid_gtext.cursor_drawn, 0);
