@@ -2,8 +2,10 @@
 // move and remove over several windows, checked after every step against a
 // plain reference composition: each screen cell shows the image cell of the
 // topmost window covering it (else the screen from before), every window's
-// cover counts equal a recount, its cover flags equal a recomputation, and
-// the links are consistent.
+// cover counts equal a recount, its cover flags equal a recomputation,
+// the links are consistent and wn_window_at names the topmost window of
+// every cell. Repaints from the images (whole stack, a screen row or column)
+// are among the steps and must leave the screen as the reference says.
 //
 // Two settings:
 // - "over a background": a full-screen window stays at the bottom and the
@@ -131,11 +133,15 @@ protected:
         for (int y = 0; y < con_rows; y++)
             for (int x = 0; x < con_columns; x++) {
                 const uint8_t* want = reinterpret_cast<const uint8_t*>(before.data()) + 2 * (y * con_columns + x);
+                const Window* topmost = nullptr;
                 for (size_t i = s.size(); i-- > 0;)
                     if (contains(s[i], x, y)) {
+                        topmost = s[i];
                         want = s[i]->image + 2 * ((y - s[i]->rect.top) * s[i]->width + (x - s[i]->rect.left));
                         break;
                     }
+                if (wn_window_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) != topmost)
+                    return testing::AssertionFailure() << "wn_window_at " << x << "," << y << " is not the topmost window there";
                 if (scr_ch(x, y) != want[0] || scr_attr(x, y) != want[1])
                     return testing::AssertionFailure() << "screen cell " << x << "," << y << " is " << int(scr_ch(x, y)) << "/"
                                                        << int(scr_attr(x, y)) << ", want " << int(want[0]) << "/" << int(want[1]);
@@ -174,7 +180,7 @@ protected:
         std::vector<Window*> movable;   // windows the test itself opened
         for (Window* w : s)
             if (w != &win[kWindows]) movable.push_back(w);
-        int op = pick(10);
+        int op = pick(11);
         if (op < 3) {   // push
             for (int i = 0; i < kWindows; i++) {
                 if (win[i].image != nullptr) continue;
@@ -226,6 +232,22 @@ protected:
             void (*moves[])(int16_t, Window*) = {wn_move_left, wn_move_right, wn_move_up, wn_move_down};
             moves[dir](count, w);
             log << "move " << names[dir] << " " << count << "\n";
+            return true;
+        }
+        if (op == 10) {   // repaint from the images: what shows must not change
+            int what = pick(3);
+            if (what == 0) {
+                wn_redraw_all();
+                log << "redraw all\n";
+            } else if (what == 1) {
+                int16_t y = static_cast<int16_t>(pick(con_rows));
+                wn_redraw_screen_row(y);
+                log << "redraw screen row " << y << "\n";
+            } else {
+                int16_t x = static_cast<int16_t>(pick(con_columns));
+                wn_redraw_screen_column(x);
+                log << "redraw screen column " << x << "\n";
+            }
             return true;
         }
         // remove
