@@ -1,12 +1,16 @@
 // help_cmdline.cpp - reading kovhelp's command line, the usage text, the
-// viewer rectangle rules, and the word pick-up from the caller's screen.
+// viewer rectangle rules, the word pick-up from the caller's screen, and the
+// start-up and shut-down around the viewer.
 #include "help/help_cmdline.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
+#include "console/console_input.h"
+#include "console/console_timer.h"
 #include "pc/pc_memory.h"
+#include "window/window.h"
 
 int16_t hlp_read_int16(const char* text) {
     const char* p = text;
@@ -112,4 +116,19 @@ int16_t hlp_read_screen_word(char* out, int16_t max) {
 int hlp_take_screen_word(HelpArgs* args) {
     if (args->get_mode == 0) return 0;
     return hlp_read_screen_word(args->search, HLP_SCREEN_WORD_MAX) > 0 ? 1 : 0;
+}
+
+void hlp_start_services() {
+    con_init();
+    tmr_install(13107);
+    mou_init();
+    wn_cursor_hide();
+    mou_show();
+}
+
+void hlp_stop_services() {
+    mou_hide();
+    mou_term();
+    tmr_remove();
+    wn_cursor_restore();
 }

@@ -1,6 +1,7 @@
 // help_cmdline.h - kovhelp's command line: the positional arguments, the
-// usage text, the rules for the viewer's screen rectangle, and picking up the
-// word at the calling program's cursor from the screen.
+// usage text, the rules for the viewer's screen rectangle, picking up the
+// word at the calling program's cursor from the screen, and the start-up and
+// shut-down of the services the viewer runs on.
 //
 // kovhelp [filename get_mode search_str sx sy ex ey]
 #pragma once
@@ -61,3 +62,13 @@ int16_t hlp_read_screen_word(char* out, int16_t max);
 // a valid marker the command-line search text stays. Returns 1 when a word
 // was picked up, which makes the viewer follow it at once, else 0.
 int hlp_take_screen_word(HelpArgs* args);
+
+// Start-up of the services the viewer runs on, once the virtual PC is up,
+// in the order the viewer relies on: the console recorded, the fast timer
+// tick (divisor 13107, about 91 ticks a second), the mouse driver reset and
+// confined to the screen, the hardware cursor hidden with its place kept, the
+// mouse pointer shown.
+void hlp_start_services();
+// Shut-down in reverse: pointer hidden, mouse driver reset, standard tick
+// rate back, hardware cursor back where it was.
+void hlp_stop_services();

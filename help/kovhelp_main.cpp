@@ -6,37 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_input.h"
-#include "console/console_timer.h"
 #include "help/help_cmdline.h"
 #include "pc/pc.h"
-#include "window/window.h"
-
-// Brings up the virtual PC on the terminal and the console services, in the
-// order the viewer relies on. Returns 0, or -1 with a one-line reason (the
-// terminal was then not touched).
-static int start_up(std::string* why) {
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    options.snapshot = std::getenv("KOVHELP_SCREEN");
-    if (pc_start(options, why) != 0) return -1;
-    con_init();
-    tmr_install(13107);   // about 91 fast ticks a second
-    mou_init();
-    wn_cursor_hide();
-    mou_show();
-    return 0;
-}
-
-// Undoes start_up in reverse order.
-static void shut_down() {
-    mou_hide();
-    mou_term();
-    tmr_remove();
-    wn_cursor_restore();
-    pc_stop();
-}
 
 int main(int argc, char** argv) {
     HelpArgs args;
@@ -47,11 +18,16 @@ int main(int argc, char** argv) {
     // must not end it with the caller's screen left behind.
     std::signal(SIGINT, SIG_IGN);
 
+    PcOptions options;
+    options.backend = PcBackend::Curses;
+    options.clock = PcClockKind::Real;
+    options.snapshot = std::getenv("KOVHELP_SCREEN");
     std::string why;
-    if (start_up(&why) != 0) {
+    if (pc_start(options, &why) != 0) {
         std::fprintf(stderr, "kovhelp: %s\n", why.c_str());
         return 1;
     }
+    hlp_start_services();
 
     int auto_follow = hlp_take_screen_word(&args);
     (void)auto_follow;
@@ -60,6 +36,7 @@ int main(int argc, char** argv) {
     HlpLayout layout = hlp_window_rect(&sx, &sy, &ex, &ey, con_columns, con_rows);
     (void)layout;
 
-    shut_down();
+    hlp_stop_services();
+    pc_stop();
     return 0;
 }
