@@ -259,6 +259,28 @@ TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo) {
     EXPECT_EQ(vid_font_info(99, nullptr, nullptr), nullptr);
 }
 
+TEST_F(VgaTest, FontInfoPointerSelectors) {
+    // Selectors 0 and 1 answer the INT 1Fh and INT 43h pointers as they stand.
+    std::vector<uint8_t> upper(128 * 8, 0x3C);
+    PcRegs r;
+    r.ax = 0x1120;
+    r.ptr = upper.data();
+    pc_int10(r);
+    r = PcRegs{};
+    r.ax = 0x1122;   // graphics font: ROM 8x14
+    pc_int10(r);
+    int16_t bytes = 0;
+    EXPECT_EQ(vid_font_info(0, nullptr, nullptr), upper.data());
+    EXPECT_EQ(vid_font_info(1, &bytes, nullptr), pc_rom_font(14));
+    EXPECT_EQ(bytes, 14);
+    // The 9-dot alternate lists are empty here: they end at once with character 0.
+    for (int16_t selector : {5, 7}) {
+        const uint8_t* list = vid_font_info(selector, nullptr, nullptr);
+        ASSERT_NE(list, nullptr) << "selector " << selector;
+        EXPECT_EQ(list[0], 0) << "selector " << selector;
+    }
+}
+
 // The built-in fonts are generated data: check shapes whose code page 437
 // position is unmistakable, in all three heights.
 TEST_F(VgaTest, RomFontGlyphShapes) {
