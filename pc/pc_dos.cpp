@@ -19,6 +19,7 @@ extern char** environ;
 static PcIsr pc_vectors[256];
 static uint8_t pc_break_flag;
 static PcDosError pc_last_error;
+uint8_t* pc_desqview_shadow;   // non-null: a DESQview that answers, with this shadow buffer
 
 void pc_dos_reset()
 {
@@ -26,7 +27,10 @@ void pc_dos_reset()
         v = nullptr;
     pc_break_flag = 0;   // DOS starts with BREAK=OFF
     pc_last_error = PcDosError{};
+    pc_desqview_shadow = nullptr;
 }
+
+void pc_dos_set_desqview(uint8_t* shadow) { pc_desqview_shadow = shadow; }
 
 PcIsr pc_vector_get(uint8_t n) { return pc_vectors[n]; }
 void pc_vector_set(uint8_t n, PcIsr handler) { pc_vectors[n] = handler; }
@@ -57,8 +61,14 @@ void pc_int21(PcRegs& r)
         break;
     case 0x2B:
         // Set date. The DESQview check (CX="DE", DX="SQ") lands here too; with
-        // no DESQview DOS rejects the date: AL = FFh.
-        pc_set_lo(r.ax, 0xFF);
+        // no DESQview DOS rejects the date: AL = FFh. DESQview answers with its
+        // version in BX and AL = 0.
+        if (al == 0x01 && r.cx == 0x4445 && r.dx == 0x5351 && pc_desqview_shadow) {
+            pc_set_lo(r.ax, 0x00);
+            r.bx = 0x0200;
+        } else {
+            pc_set_lo(r.ax, 0xFF);
+        }
         break;
     case 0x33:
         if (al == 0x00)

@@ -20,6 +20,11 @@ void pc_interrupt(uint8_t n);
 
 uint8_t pc_dos_break_flag();
 
+// Makes a DESQview answer the installation check and hand out `shadow` as the
+// task's text buffer (INT 10h AH=FEh); null (the start value) = not present.
+// For tests of the multitasker path.
+void pc_dos_set_desqview(uint8_t* shadow);
+
 // The extended error INT 21h AH=59h answers (AX code, BH class, BL suggested
 // action, CH locus). The file layer records it after a failed DOS call.
 struct PcDosError {

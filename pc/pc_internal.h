@@ -29,3 +29,6 @@ void pc_int10_font(PcRegs& r);
 // timeout_ms) and returns true when anything arrived.
 void pc_curses_input_setup();
 bool pc_curses_input_pump(int timeout_ms);
+
+// The shadow buffer of the DESQview that pc_dos_set_desqview installed, or null.
+extern uint8_t* pc_desqview_shadow;

@@ -110,6 +110,9 @@ void pc_int10(PcRegs& r)
         }
         break;
     case 0xFE:   // DESQview shadow buffer: without DESQview ES:DI come back unchanged
+        if (pc_desqview_shadow)
+            r.ptr = pc_desqview_shadow;
+        break;
     default:
         break;
     }

@@ -53,6 +53,19 @@ TEST_F(ConsoleVideo, ModeKindAndBufferByBiosMode) {
     }
 }
 
+TEST_F(ConsoleVideo, DesqviewShadowBufferBecomesTheVideoBuffer) {
+    static uint8_t shadow[2 * 80 * 50];
+    pc_dos_set_desqview(shadow);
+    con_reset();
+    con_init();
+    EXPECT_EQ(con_desqview, 1);
+    EXPECT_EQ(con_video, shadow);
+    pc_dos_set_desqview(nullptr);
+    con_init();
+    EXPECT_EQ(con_desqview, 0);
+    EXPECT_EQ(con_video, pc_mem(PC_SEG_TEXT_COLOR, 0));
+}
+
 TEST_F(ConsoleVideo, RowsFromFontInformation) {
     struct Case { int bios_rows; int16_t rows; };  // the BIOS reports DL = rows - 1
     const Case cases[] = {{25, 25}, {43, 43}, {50, 50}, {28, 25}, {30, 25}, {1, 25}};
