@@ -229,4 +229,38 @@ TEST_F(AllocTest, LoadingWithoutMemoryLeavesNoListAndNoOpenFile)
     rmdir(dir.data());
 }
 
+TEST_F(AllocTest, ReleasedBlocksComeBackZeroFilled)
+{
+    // Small blocks are kept after lFree and handed out again: they must come
+    // back cleared and aligned, whatever their last user left in them; large
+    // ones too.
+    for (long size : {1L, 15L, 16L, 17L, 40L, 64L, 65L, 4000L}) {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 3; ++i) {
+            auto* b = static_cast<unsigned char*>(lAlloc(size, L_ALLOC_CALLOC));
+            ASSERT_NE(b, nullptr) << size;
+            memset(b, 0xAB, static_cast<size_t>(size));
+            blocks.push_back(b);
+        }
+        for (unsigned char* b : blocks)
+            lFree(b);
+        for (int i = 0; i < 3; ++i) {
+            auto* b = static_cast<unsigned char*>(lAlloc(size, L_ALLOC_MALLOC));
+            ASSERT_NE(b, nullptr) << size;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u) << size;
+            for (long k = 0; k < size; ++k)
+                ASSERT_EQ(b[k], 0) << "size " << size << ", byte " << k;
+            blocks[static_cast<size_t>(i)] = b;
+        }
+        for (unsigned char* b : blocks)
+            lFree(b);
+    }
+    // A list rebuilt from kept nodes holds exactly its new data.
+    int16_t id = makeList(L_DOUBLY, L_LINEAR, {1, 2, 3});
+    lDel(id);
+    id = makeList(L_DOUBLY, L_LINEAR, {7, 8});
+    EXPECT_EQ(values(id), (V{7, 8}));
+    EXPECT_EQ(linkProblems(id), "");
+}
+
 }  // namespace
