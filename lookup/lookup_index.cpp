@@ -13,7 +13,6 @@
 
 #include "lookup/lookup_dosfile.h"
 #include "lookup/lookup_result.h"
-#include "lookup/lookup_strim.h"
 #include "nlist/nlist.h"
 
 namespace lookup {
@@ -63,11 +62,29 @@ size_t block_ind(const uint8_t* block, size_t i) {
     return get_le16(block + IDXB_OFF_IND + 2 * i);
 }
 
+// Terminates an entry's key (NUL in the byte after it) and removes its
+// trailing blanks, as strim does; written out for the 7-byte key because the
+// search does this for every entry it looks at.
+inline void trim_key(sidx* e) {
+    e->valid = '\0';
+    size_t n = 0;
+    while (n < IDX_KEY_LEN && e->call[n] != '\0') ++n;
+    while (n > 0 && e->call[n - 1] == ' ') --n;
+    if (n < IDX_KEY_LEN) e->call[n] = '\0';  // else valid, just after, ends it
+}
+
+// Compares two texts as unsigned bytes, as strcmp does.
+inline int compare_text(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x != y || x == 0) return x - y;
+    }
+}
+
 // Copies a 16-byte entry, terminates its key and trims it.
 void key_entry(const uint8_t* src, sidx* e) {
     std::memcpy(e, src, IDX_ENTRY_SIZE);
-    e->valid = '\0';
-    strim(e->call);
+    trim_key(e);
 }
 
 }  // namespace
@@ -88,7 +105,7 @@ int idcomp(const char* call, const uint8_t* block, int k) {
         size_t off = block_ind(block, static_cast<size_t>(k));
         if (off + IDX_ENTRY_SIZE <= IDX_BLOCK_SIZE) key_entry(block + off, &e);
     }
-    int r = std::strcmp(call, e.call);  // compares as unsigned char
+    int r = compare_text(call, e.call);
     if (r == 0) Idx = e;
     return r;
 }
@@ -164,9 +181,8 @@ int lkp_find_entry(const char* call, const uint8_t* block) {
     for (int j = 1; j <= size; ++j) {
         sidx e;
         if (lGetIndxNode(List, static_cast<int16_t>(j), &e, IDX_ENTRY_SIZE) < 0) continue;
-        e.valid = '\0';
-        strim(e.call);
-        if (std::strcmp(call, e.call) == 0) {
+        trim_key(&e);
+        if (compare_text(call, e.call) == 0) {
             Idx = e;
             return LKP_MSG_NONE;
         }

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST(LookupIdcomp, ComparesTrimmedKeysAsUnsignedBytes) {
-    fx::Bytes b = fx::block({{"K1A", 1}, {"K1AB", 2}, {"W1AW   ", 3}, {"AB1CDEF", 4}, {"\xC1", 5}});
+    fx::Bytes b = fx::block({{"K1A", 1}, {"K1AB", 2}, {"W1AW   ", 3}, {"AB1CDEF", 4}, {"\xC1", 5},
+                             {"K1 A  ", 6}, {std::string("K1\0AB  ", 7), 7}});
     struct Case {
         const char* call;
         int k;
@@ -73,6 +74,8 @@ TEST(LookupIdcomp, ComparesTrimmedKeysAsUnsignedBytes) {
         {"K1A", 0, 0},     {"K1AB", 0, 1},  {"K1", 0, -1},     {"K1AB", 1, 0},
         {"K1A", 1, -1},    {"W1AW", 2, 0},  {"W1AW ", 2, 1},   {"AB1CDEF", 3, 0},
         {"AB1CDE", 3, -1}, {"ZZZ", 4, -1},  {"\xC1", 4, 0},    {"\xC2", 4, 1},
+        // Only trailing blanks go; a NUL inside the key ends its text.
+        {"K1 A", 5, 0},    {"K1A", 5, 1},   {"K1", 6, 0},      {"K1AB", 6, 1},
     };
     for (const auto& c : cases) {
         int r = idcomp(c.call, b.data(), c.k);
