@@ -128,7 +128,7 @@ int dos_open(const char* path) {
 int dos_creat(const char* path) {
     int fd;
     do {
-        fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) record_failure(errno, -1, DOS_OP_WRITE);
     return fd;
@@ -181,6 +181,24 @@ int dos_seek(int handle, uint64_t offset) {
     }
     if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
         record_failure(errno, handle, DOS_OP_SEEK);
+        return -1;
+    }
+    return 0;
+}
+
+int dos_chsize(int handle, uint64_t size) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) {
+        record_failure(errno, handle, DOS_OP_WRITE);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) return 0;
+    int rc;
+    do {
+        rc = ::ftruncate(handle, static_cast<off_t>(size));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        record_failure(errno, handle, DOS_OP_WRITE);
         return -1;
     }
     return 0;

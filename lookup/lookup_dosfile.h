@@ -36,8 +36,16 @@ void dos_exterr(DOSERROR* err);
 
 // Opens an existing file for reading (binary). Handle >= 0, or -1.
 int dos_open(const char* path);
-// Creates or truncates a file for writing (binary). Handle >= 0, or -1.
+// Opens a file for writing (binary), creating it when it does not exist. An
+// existing file is not emptied here: the writer overwrites it from the start
+// and then sets its length with dos_chsize. (Emptying a file and writing it
+// again makes ext4 push the new data to disk at close, which cost more than a
+// whole lookup.) Handle >= 0, or -1.
 int dos_creat(const char* path);
+// Sets the length of a regular file to size bytes, cutting what lies beyond;
+// other files (devices, pipes) have no length and are left alone. 0, or -1
+// on an error.
+int dos_chsize(int handle, uint64_t size);
 // Reads up to n bytes, stopping early only at the end of the file. The number
 // read (0..n), or -1 on an error.
 long dos_read(int handle, void* buf, size_t n);

@@ -62,6 +62,9 @@ int lkp_message(uint8_t* stuff, int msg, const char* text) {
 int flushit(int fd, const uint8_t* stuff) {
     if (fd < 0) return 1;
     int ok = dos_write(fd, stuff, LKP_RESULT_SIZE) == static_cast<long>(LKP_RESULT_SIZE);
+    // The file was opened without emptying it: cut what an older, longer
+    // file held beyond the result.
+    if (ok && dos_chsize(fd, LKP_RESULT_SIZE) != 0) ok = 0;
     if (dos_close(fd) != 0) ok = 0;
     return ok;
 }

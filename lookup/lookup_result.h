@@ -41,9 +41,10 @@ int lkp_msg_status(int msg);
 // too long for the buffer is cut). Returns the message's exit status.
 int lkp_message(uint8_t* stuff, int msg, const char* text);
 
-// Writes exactly the 256 bytes of stuff to the output file fd and closes it;
-// without a file (fd < 0) does nothing. 1 when all went well (or there was
-// no file), 0 when the write or the close failed.
+// Writes exactly the 256 bytes of stuff to the output file fd, cuts the file
+// to those 256 bytes and closes it; without a file (fd < 0) does nothing. 1
+// when all went well (or there was no file), 0 when the write, the cut or the
+// close failed.
 int flushit(int fd, const uint8_t* stuff);
 
 }  // namespace lookup

@@ -244,7 +244,11 @@ TEST_F(RunTest, OutputFileDetails) {
     // An existing longer file is replaced, not overwritten in part.
     fx::write_file(work.file("out"), fx::Bytes(1000, 'x'));
     EXPECT_EQ(tavlin({"-p", dbdir.path, "-f", "out", "W1AW"}).status, 0);
-    EXPECT_EQ(out().size(), 256u);
+    fx::Bytes replaced = out();
+    ASSERT_EQ(replaced.size(), 256u);
+    EXPECT_EQ(fx::Bytes(replaced.begin(), replaced.begin() + 143), fx::expected_result(db.recs[3]));
+    // A device has no length to set: delivering to it is not a failure.
+    EXPECT_EQ(tavlin({"-p", dbdir.path, "-f", "/dev/null", "W1AW"}).status, 0);
     // -m 0 and no -f: the program's own buffer; only the status tells.
     r = tavlin({"-p", dbdir.path, "-m", "0", "W1AW"});
     EXPECT_EQ(r.status, 0);
