@@ -35,6 +35,26 @@ constexpr uint16_t kCritWriteFault = 0x0A;
 constexpr uint16_t kCritReadFault = 0x0B;
 constexpr uint16_t kCritGeneral = 0x0C;
 
+// Read positions kept here instead of in the kernel. Once a handle has been
+// positioned for real (which tells a file that can be positioned from a pipe
+// or a device), later positionings only record the offset and the reads use
+// pread: one system call per block instead of two. Handles are small numbers;
+// larger ones simply keep the kernel's position.
+struct Place {
+    bool kept;     // the position below is the handle's position
+    uint64_t pos;
+};
+constexpr int kPlaces = 256;
+Place g_place[kPlaces];
+
+Place* place_of(int handle) {
+    return handle >= 0 && handle < kPlaces ? &g_place[handle] : nullptr;
+}
+
+void forget_place(int handle) {
+    if (Place* pl = place_of(handle)) *pl = Place{false, 0};
+}
+
 bool is_device_error(int err) {
     return err == EIO || err == ENXIO || err == ENODEV || err == ENOMEDIUM ||
            err == EMEDIUMTYPE;
@@ -122,6 +142,7 @@ int dos_open(const char* path) {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) record_failure(errno, -1, DOS_OP_OPEN);
+    forget_place(fd);
     return fd;
 }
 
@@ -131,6 +152,7 @@ int dos_creat(const char* path) {
         fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) record_failure(errno, -1, DOS_OP_WRITE);
+    forget_place(fd);
     return fd;
 }
 
@@ -141,8 +163,11 @@ long dos_read(int handle, void* buf, size_t n) {
     }
     size_t got = 0;
     auto* p = static_cast<uint8_t*>(buf);
+    Place* pl = place_of(handle);
+    const bool kept = pl != nullptr && pl->kept;
     while (got < n) {
-        ssize_t r = ::read(handle, p + got, n - got);
+        ssize_t r = kept ? ::pread(handle, p + got, n - got, static_cast<off_t>(pl->pos + got))
+                         : ::read(handle, p + got, n - got);
         if (r < 0) {
             if (errno == EINTR) continue;
             record_failure(errno, handle, DOS_OP_READ);
@@ -151,6 +176,7 @@ long dos_read(int handle, void* buf, size_t n) {
         if (r == 0) break;
         got += static_cast<size_t>(r);
     }
+    if (kept) pl->pos += got;
     return static_cast<long>(got);
 }
 
@@ -179,10 +205,21 @@ int dos_seek(int handle, uint64_t offset) {
         record_failure(errno, handle, DOS_OP_SEEK);
         return -1;
     }
+    Place* pl = place_of(handle);
+    if (pl != nullptr && pl->kept) {
+        // What lseek would refuse: an offset past the largest file offset.
+        if (offset > static_cast<uint64_t>(INT64_MAX)) {
+            record_failure(EINVAL, handle, DOS_OP_SEEK);
+            return -1;
+        }
+        pl->pos = offset;
+        return 0;
+    }
     if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
         record_failure(errno, handle, DOS_OP_SEEK);
         return -1;
     }
+    if (pl != nullptr) *pl = Place{true, offset};
     return 0;
 }
 
@@ -205,6 +242,7 @@ int dos_chsize(int handle, uint64_t size) {
 }
 
 int dos_close(int handle) {
+    forget_place(handle);
     if (::close(handle) != 0 && errno != EINTR) {
         record_failure(errno, handle, DOS_OP_WRITE);
         return -1;
@@ -231,6 +269,7 @@ void dos_reset() {
         g_fail_err[i] = 0;
     }
     std::memset(g_devhdr, 0, sizeof g_devhdr);
+    for (Place& pl : g_place) pl = Place{false, 0};
 }
 
 }  // namespace lookup
