@@ -20,7 +20,7 @@ done
 
 echo "== building (Release) in $BUILD"
 cmake -S "$SOURCE" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKOV_BENCH=ON -DKOV_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target tavlin tavlin-build tavlin-bench-gen tavlin-bench-empty tavlin-bench-lookup tavlin-bench-static >/dev/null
+cmake --build "$BUILD" -j2 --target tavlin tavlin-build tavlin-bench-gen tavlin-bench-empty tavlin-bench-lookup >/dev/null
 bin=$BUILD/bin
 bb=$BUILD/bench
 
@@ -66,7 +66,7 @@ hf() {  # name, then the command; median in ms into the results
   python3 - "$name" "hf-$name.json" <<'PY' | tee -a "$out"
 import json, sys
 r = json.load(open(sys.argv[2]))["results"][0]
-print(f"{sys.argv[1]:<22} median {r['median']*1000:8.3f} ms   mean {r['mean']*1000:8.3f} ms   min {r['min']*1000:8.3f} ms")
+print(f"{sys.argv[1]:<22} median {r['median']*1000:8.3f} ms   mean {r['mean']*1000:8.3f} ms   fastest {r['min']*1000:8.3f} ms")
 PY
 }
 
@@ -76,12 +76,16 @@ hf empty-program   "$bb/tavlin-bench-empty"
 hf tavlin-found    "$bin/tavlin -p db -f x.res $found"
 hf tavlin-missing  "$bin/tavlin -p db -f x.res $missing"
 hf tavlin-chain    "$bin/tavlin -p db -f x.res $chain"
-hf static-found    "$bb/tavlin-bench-static -p db -f x.res $found"
-hf static-missing  "$bb/tavlin-bench-static -p db -f x.res $missing"
-hf static-chain    "$bb/tavlin-bench-static -p db -f x.res $chain"
 hf sqlite3-found   "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\""
 hf look-found      "env LC_ALL=C look $found| sorted.txt"
 "$bin/tavlin-build" --show x.res >/dev/null
+
+say "== whole process, interleaved: $RUNS rounds of one run each (load drift hits all alike)"
+python3 "$root/bench/interleave.py" "$RUNS" "$bb/tavlin-bench-empty" \
+  "$bin/tavlin -p db -f x.res $found" "$bin/tavlin -p db -f x.res $missing" \
+  "$bin/tavlin -p db -f x.res $chain" \
+  "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\"" \
+  "env LC_ALL=C look $found| sorted.txt" | tee -a "$out"
 
 say "== in process (100k lookups each, warm)"
 "$bb/tavlin-bench-lookup" db . --benchmark_counters_tabular=true 2>&1 | tee -a "$out"
@@ -89,10 +93,10 @@ say "== in process (100k lookups each, warm)"
 python3 - <<'PY' | tee -a "$out"
 import json
 m = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in
-     ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "static-found",
-      "static-missing", "static-chain", "sqlite3-found", "look-found"]}
+     ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "sqlite3-found",
+      "look-found"]}
 print("== goals")
-for n in ["tavlin-found", "tavlin-missing", "tavlin-chain", "static-found", "static-missing", "static-chain"]:
+for n in ["tavlin-found", "tavlin-missing", "tavlin-chain"]:
     ratio = m[n] / m["empty-program"]
     print(f"{n:<16} {ratio:5.2f} x the empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
           f"{'below' if m[n] < m['sqlite3-found'] else 'NOT below'} sqlite3, "
