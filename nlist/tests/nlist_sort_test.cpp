@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "nlist/tests/nlist_test_util.h"
@@ -234,6 +235,213 @@ TEST_F(SortTest, OddComparisonResultsNeverHangOrLoseNodes)
             std::sort(keys.begin(), keys.end());
             EXPECT_EQ(got, keys) << "method " << method;
             EXPECT_EQ(linkProblems(id), "") << "method " << method;
+        }
+    }
+}
+
+// ---- The five methods step by step ----
+// A plain transcription of each method over an array of records, written
+// from the method descriptions alone, records every comparison (the tags of
+// the two records, in call order). The library must make the same
+// comparisons in the same order and end in the same order: that pins down
+// each method, including where the unstable ones put equal keys.
+
+using Trace = std::vector<std::pair<int32_t, int32_t>>;
+Trace trace;
+
+int tracedByKey(const void* a, const void* b)
+{
+    Rec x, y;
+    memcpy(&x, a, sizeof x);
+    memcpy(&y, b, sizeof y);
+    trace.emplace_back(x.tag, y.tag);
+    return x.key == y.key ? 1 : x.key < y.key ? 2 : 3;
+}
+
+struct Reference {
+    std::vector<Rec> x;
+    int16_t order;
+    int cmp(const Rec& a, const Rec& b) { return tracedByKey(&a, &b); }
+    bool after(int c) const { return order == L_ASCENDING ? c == 3 : c == 2; }
+    bool before(int c) const { return order == L_ASCENDING ? c == 2 : c == 3; }
+    int n() const { return static_cast<int>(x.size()); }
+
+    void exchange()
+    {
+        bool switched = true;
+        for (int i = 0; i < n() - 1 && switched; ++i) {
+            switched = false;
+            for (int j = 0; j <= n() - i - 2; ++j)
+                if (after(cmp(x[j], x[j + 1]))) {
+                    std::swap(x[j], x[j + 1]);
+                    switched = true;
+                }
+        }
+    }
+    void heap()
+    {
+        for (int i = 1; i <= n() - 1; ++i) {
+            Rec t = x[i];
+            int k = i;
+            for (;;) {
+                int f = k > 0 ? (k - 1) / 2 : 0;
+                int c = cmp(x[f], t);
+                if (!(k > 0 && before(c)))
+                    break;
+                x[k] = x[f];
+                k = f;
+            }
+            x[k] = t;
+        }
+        for (int i = n() - 1; i >= 1; --i) {
+            Rec t = x[i];
+            x[i] = x[0];
+            int f = 0;
+            int k = i == 1 ? -1 : 1;
+            if (i > 2 && after(cmp(x[2], x[1])))
+                k = 2;
+            for (;;) {
+                int c = 0;
+                if (k >= 0)
+                    c = cmp(t, x[k]);
+                if (!(k >= 0 && before(c)))
+                    break;
+                x[f] = x[k];
+                f = k;
+                k = 2 * f + 1;
+                if (k + 1 <= i - 1 && before(cmp(x[k], x[k + 1])))
+                    k = k + 1;
+                if (k > i - 1)
+                    k = -1;
+            }
+            x[f] = t;
+        }
+    }
+    void insertion()
+    {
+        for (int i = 1; i <= n() - 1; ++i) {
+            Rec t = x[i];
+            int c = cmp(t, x[i - 1]);
+            int j = i - 1;
+            while (j >= 0 && before(c)) {
+                std::swap(x[j], x[j + 1]);
+                if (j > 0)
+                    c = cmp(t, x[j - 1]);
+                --j;
+            }
+        }
+    }
+    int partition(int lb, int ub)
+    {
+        Rec a = x[lb];
+        int up = ub, down = lb;
+        while (down < up) {
+            for (;;) {
+                int c = cmp(x[down], a);
+                if (down < ub && (c == 1 || before(c)))
+                    ++down;
+                else
+                    break;
+            }
+            for (;;) {
+                int c = cmp(x[up], a);
+                if (after(c))
+                    --up;
+                else
+                    break;
+            }
+            if (down < up)
+                std::swap(x[down], x[up]);
+        }
+        x[lb] = x[up];
+        x[up] = a;
+        return up;
+    }
+    void quick()
+    {
+        std::vector<std::pair<int, int>> stack{{0, n() - 1}};
+        while (!stack.empty()) {
+            auto [lb, ub] = stack.back();
+            stack.pop_back();
+            while (lb < ub) {
+                int j = partition(lb, ub);
+                if (j - lb > ub - j) {
+                    stack.emplace_back(lb, j - 1);
+                    lb = j + 1;
+                } else {
+                    stack.emplace_back(j + 1, ub);
+                    ub = j - 1;
+                }
+            }
+        }
+    }
+    void selection()
+    {
+        for (int i = n() - 1; i >= 1; --i) {
+            Rec t = x[0];
+            int m = 0;
+            for (int j = 1; j <= i; ++j)
+                if (after(cmp(x[j], t))) {
+                    t = x[j];
+                    m = j;
+                }
+            x[m] = x[i];
+            x[i] = t;
+        }
+    }
+    void run(int16_t method)
+    {
+        switch (method) {
+        case L_SORT_EXCHANGE: exchange(); break;
+        case L_SORT_HEAP: heap(); break;
+        case L_SORT_INSERTION: insertion(); break;
+        case L_SORT_QUICK: quick(); break;
+        default: selection(); break;
+        }
+    }
+};
+
+TEST_F(SortTest, EachMethodComparesAndMovesAsDescribed)
+{
+    std::mt19937 rng(7);
+    std::vector<std::vector<int32_t>> inputs = {
+        {3, 1, 2},
+        {2, 2, 2, 2, 2},
+        {5, 4, 3, 2, 1, 0},
+        {0, 1, 2, 3, 4, 5, 6},
+        {3, 1, 2, 3, 1, 2, 2, 5, 0, 3},
+        {1, 0},
+    };
+    for (int r = 0; r < 6; ++r) {
+        std::vector<int32_t> keys(9 + r * 5);
+        for (int32_t& k : keys)
+            k = static_cast<int32_t>(rng() % 4);
+        inputs.push_back(keys);
+    }
+    for (const auto& keys : inputs) {
+        for (int16_t method : kMethods) {
+            for (int16_t order : kOrders) {
+                SCOPED_TRACE(testing::Message() << "method " << method << ", order " << order << ", "
+                                                << keys.size() << " keys");
+                Reference ref{{}, order};
+                for (size_t i = 0; i < keys.size(); ++i)
+                    ref.x.push_back(Rec{keys[i], static_cast<int32_t>(i)});
+                trace.clear();
+                ref.run(method);
+                const Trace expected = trace;
+
+                lReset();
+                int16_t id = build(L_DOUBLY, L_LINEAR, keys);
+                trace.clear();
+                ASSERT_EQ(lSort(id, order, method, tracedByKey), 0);
+                EXPECT_EQ(trace, expected);
+                std::vector<int32_t> got, want;
+                for (const Rec& rec : records(id))
+                    got.push_back(rec.tag);
+                for (const Rec& rec : ref.x)
+                    want.push_back(rec.tag);
+                EXPECT_EQ(got, want);
+            }
         }
     }
 }
