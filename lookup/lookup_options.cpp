@@ -52,7 +52,7 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
     while ((c = getopt(argc, argv, LKP_OPTSTRING)) != -1) {
         switch (c) {
         case 'f':
-            copy_cut(o->dfile, LKP_DFILE_MAX, optarg);
+            o->dfile = optarg;
             break;
         case 'p':
             o->path = optarg;
@@ -74,7 +74,7 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
     if (optind >= argc) ++o->errflg;
     else o->callarg = argv[optind];
     if (o->path.size() < 2) ++o->errflg;
-    if (o->addr[0] == '\0' && o->dfile[0] == '\0') ++o->errflg;
+    if (o->addr[0] == '\0' && o->dfile.empty()) ++o->errflg;
     return o->errflg;
 }
 

@@ -8,7 +8,6 @@
 namespace lookup {
 
 inline constexpr char LKP_OPTSTRING[] = "f:p:m:t";
-inline constexpr size_t LKP_DFILE_MAX = 15;  // -f: longer names are cut
 inline constexpr size_t LKP_ADDR_MAX = 31;   // -m: longer texts are cut
 inline constexpr size_t LKP_CALL_MAX = 7;    // callsign characters kept
 // Written to standard error after a usage error, so that a person who runs
@@ -19,7 +18,9 @@ struct LkpOptions {
     bool Test = false;        // -t
     int errflg = 0;           // usage errors counted
     std::string path;         // -p: the database directory, kept whole
-    char dfile[LKP_DFILE_MAX + 1] = {};  // -f
+    // -f, kept whole. (DOS kept 15 characters; cutting a path here would
+    // deliver the result to some other file than the one the caller named.)
+    std::string dfile;
     char addr[LKP_ADDR_MAX + 1] = {};    // -m text
     uint32_t addr_value = 0;  // -m read as a hexadecimal number
     const char* callarg = nullptr;  // first argument after the options

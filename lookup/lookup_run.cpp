@@ -69,12 +69,12 @@ int tavlin_run(int argc, char** argv) {
 
     if (o.Test) {
         std::snprintf(reinterpret_cast<char*>(stuff), LKP_RESULT_SIZE,
-                      "ERROR test -p %s -f %s -m %s", o.path.c_str(), o.dfile, o.addr);
+                      "ERROR test -p %s -f %s -m %s", o.path.c_str(), o.dfile.c_str(), o.addr);
     }
 
     int fd = -1;
-    if (o.dfile[0] != '\0') {
-        fd = dos_creat(o.dfile);
+    if (!o.dfile.empty()) {
+        fd = dos_creat(o.dfile.c_str());
         if (fd < 0) {
             lkp_shm_detach(shm);
             return LKP_EXIT_NOTFOUND;

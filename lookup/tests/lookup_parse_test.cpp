@@ -155,13 +155,14 @@ TEST(LookupOptions, CountsUsageErrors) {
 
 TEST(LookupOptions, KeepsTheTextsTheirWidthsAllow) {
     std::string longdir(300, 'd');
-    Argv a({"tavlin", "-t", "-p", longdir, "-f", "abcdefghijklmnopqrst", "-m",
+    std::string longfile = "/tmp/" + std::string(250, 'f');
+    Argv a({"tavlin", "-t", "-p", longdir, "-f", longfile, "-m",
             "  0x2A and a long text beyond 31 chars", "w1aw"});
     LkpOptions o;
     ASSERT_EQ(lkp_parse_options(a.argc(), a.argv(), &o), 0);
     EXPECT_TRUE(o.Test);
     EXPECT_EQ(o.path, longdir);
-    EXPECT_STREQ(o.dfile, "abcdefghijklmno");
+    EXPECT_EQ(o.dfile, longfile);
     EXPECT_STREQ(o.addr, "  0x2A and a long text beyond 3");
     EXPECT_EQ(o.addr_value, 0x2Au);
     EXPECT_STREQ(o.callarg, "w1aw");

@@ -236,10 +236,11 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
 }
 
 TEST_F(RunTest, OutputFileDetails) {
-    // A name of 20 characters: the first 15 are used.
-    fx::Run r = tavlin({"-p", dbdir.path, "-f", "abcdefghijklmnopqrst", "W1AW"});
+    // A long name is used whole: the result lands where the caller asked.
+    std::string longname = work.file(std::string(120, 'r') + ".res");
+    fx::Run r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(fx::read_file(work.file("abcdefghijklmno")).size(), 256u);
+    EXPECT_EQ(fx::read_file(longname).size(), 256u);
     EXPECT_EQ(files_in_work(), 1u);
     // An existing longer file is replaced, not overwritten in part.
     fx::write_file(work.file("out"), fx::Bytes(1000, 'x'));
@@ -380,7 +381,7 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     Db db = make_db();
     fx::TempDir dir, work;
     fx::write_db(dir, db.index, db.data);
-    // -f keeps 15 characters: run in the work directory with a short name.
+    // A relative -f name lands in the working directory.
     struct Cwd {
         explicit Cwd(const std::string& to) : was(std::filesystem::current_path()) {
             std::filesystem::current_path(to);
