@@ -150,7 +150,7 @@ TEST(DbbuildIndex, TheLookupFindsEveryCallsign) {
         std::vector<std::string> calls = make_calls(n, 3);
         dbb_diag d;
         ASSERT_EQ(build_from_csv(dir.path, csv_of(calls), d), DBB_OK);
-        // tavlin keeps at most 15 characters of the -f name: run it in dir.
+        // Run tavlin in dir with a relative -f name.
         std::string out, res = dir / "x.res", cd = "cd " + dir.path + " && ";
         for (size_t i = 0; i < n; i += (n > 20 ? 13 : 1)) {
             ASSERT_EQ(run_cmd(cd + tavlin + " -p " + dir.path + " -f x.res " + calls[i], out), 0) << calls[i];
