@@ -4,7 +4,10 @@
 // The terminal runs raw (Ctrl-C, Ctrl-S, Ctrl-Z are keys like any other), the
 // library's escape wait is a few milliseconds so a lone Esc lands within one
 // fast tick, and its click resolution is off: the program counts double
-// presses from the driver's press counts itself.
+// presses from the driver's press counts itself. The library is asked for
+// presses and releases only: with click events in its mask it folds a press
+// and release that arrive in one read into a click, even with a click
+// interval of 0, and a double click read in two parts lost a press that way.
 #include <curses.h>
 #include <poll.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@ constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump fro
 constexpr int kColumnUnits = 8;       // driver units per text column
 constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
 constexpr unsigned kResizeCheckPasses = 8;   // quiet pumps between reads that catch a resize
+constexpr int kMaxMouseRun = 64;      // reports the library can queue from one read (it keeps 8)
 
 PcKeyDecoder g_decoder;
 bool g_mouse = false;
@@ -66,7 +70,14 @@ void mouse_event(const MEVENT& ev)
     int x = ev.x * kColumnUnits, y = ev.y * kRowUnits;
     pc_mouse_report(x, y, g_buttons);   // the move comes first
     for (const Map& m : kMap) {
+        // Clicks are not asked for; should a library report them anyway,
+        // each is a press and a release (after the release of a press
+        // already reported, so no press goes uncounted).
         int clicks = (ev.bstate & m.clicked) ? 1 : (ev.bstate & m.dbl) ? 2 : (ev.bstate & m.tpl) ? 3 : 0;
+        if (clicks > 0 && (g_buttons & m.bit)) {
+            g_buttons &= static_cast<uint8_t>(~m.bit);
+            pc_mouse_report(x, y, g_buttons);
+        }
         for (int i = 0; i < clicks; ++i) {
             pc_mouse_report(x, y, static_cast<uint8_t>(g_buttons | m.bit));
             pc_mouse_report(x, y, g_buttons);
@@ -96,7 +107,8 @@ void pc_curses_input_setup()
     g_decoder = PcKeyDecoder{};
     bind_extended_keys();
 
-    mmask_t wanted = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
+    mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                     BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
     mmask_t got = mousemask(wanted, nullptr);
     mouseinterval(0);
     g_mouse = got != 0 && has_mouse() == TRUE;
@@ -134,9 +146,16 @@ bool pc_curses_input_pump(int timeout_ms)
             break;
         arrived = true;
         if (r == KEY_CODE_YES && ch == KEY_MOUSE) {
+            // The library hands back the reports of one read newest first;
+            // the driver must see them in the order they happened.
+            MEVENT run[kMaxMouseRun];
+            int n = 0;
             MEVENT ev;
             while (getmouse(&ev) == OK)
-                mouse_event(ev);
+                if (n < kMaxMouseRun)
+                    run[n++] = ev;
+            while (n > 0)
+                mouse_event(run[--n]);
             continue;
         }
         if (r == KEY_CODE_YES && ch == KEY_RESIZE)

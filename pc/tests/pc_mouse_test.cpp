@@ -1,8 +1,17 @@
 // pc_mouse_test.cpp - the mouse driver: presence, reports, counts, ranges,
 // pointer visibility and motion.
+#include <curses.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "pc/pc.h"
+#include "pc/pc_internal.h"
 #include "pc/pc_testing.h"
 
 namespace {
@@ -131,4 +140,132 @@ TEST_F(PcMouse, MotionIsCountedInMickeysSinceTheLastQuery)
     m = call(0x0B);
     EXPECT_EQ(static_cast<int16_t>(m.cx), 16);
     EXPECT_EQ(static_cast<int16_t>(m.dx), 16);
+}
+
+// The terminal's mouse reports as the curses input pump hands them to the
+// driver. A pseudo-terminal plays the terminal; its reports arrive split over
+// reads in different ways (a double click read in two parts is what a slow
+// link or a busy program sees), and every way must count the same presses.
+namespace {
+
+// The library opened on a fresh pseudo-terminal, which stands in for
+// standard input (the pump waits on that) while it lives.
+class PtyTerminal {
+public:
+    explicit PtyTerminal(const char* term)
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            return;
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0)
+            return;
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+        saved_stdin_ = dup(STDIN_FILENO);
+        if (saved_stdin_ < 0 || dup2(slave_, STDIN_FILENO) != STDIN_FILENO)
+            return;
+        in_ = fdopen(dup(slave_), "r");
+        out_ = fdopen(dup(slave_), "w");
+        if (!in_ || !out_)
+            return;
+        screen_ = newterm(term, out_, in_);
+        if (!screen_)
+            return;
+        set_term(screen_);
+        pc_curses_input_setup();
+        drain();
+    }
+    ~PtyTerminal()
+    {
+        if (screen_) {
+            endwin();
+            drain();
+            delscreen(screen_);
+        }
+        if (in_)
+            fclose(in_);
+        if (out_)
+            fclose(out_);
+        if (saved_stdin_ >= 0) {
+            dup2(saved_stdin_, STDIN_FILENO);
+            close(saved_stdin_);
+        }
+        if (slave_ >= 0)
+            close(slave_);
+        if (master_ >= 0)
+            close(master_);
+    }
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    bool ok() const { return screen_ != nullptr; }
+
+    // One read's worth of reports from the terminal, then one pump.
+    bool arrive(const std::string& bytes)
+    {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return false;
+        pc_curses_input_pump(1000);
+        drain();
+        return true;
+    }
+
+private:
+    // What the program writes (mode switches) goes nowhere.
+    void drain()
+    {
+        char buf[4096];
+        while (read(master_, buf, sizeof buf) > 0) {
+        }
+    }
+
+    int master_ = -1, slave_ = -1, saved_stdin_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+    SCREEN* screen_ = nullptr;
+};
+
+// Left-button reports at a cell in the terminal's encoding: SGR (xterm) or
+// the older X10 form, whose release does not name the button.
+std::string left_report(bool sgr, bool down, int col, int row)
+{
+    if (sgr)
+        return "\x1b[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + (down ? "M" : "m");
+    return std::string("\x1b[M") + static_cast<char>(down ? 32 : 35) + static_cast<char>(33 + col) +
+           static_cast<char>(33 + row);
+}
+
+}  // namespace
+
+TEST(PcCursesMouse, DoubleClickCountsTwoPressesHoweverTheReadsSplitIt)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    struct Term { const char* name; bool sgr; };
+    const Term terms[] = {{"tmux-256color", false}, {"xterm-256color", true}};
+    // How press, release, press, release are cut into reads.
+    const std::vector<std::vector<int>> splits = {{4}, {1, 3}, {2, 2}, {3, 1}, {1, 1, 1, 1}, {1, 2, 1}};
+    for (const Term& t : terms) {
+        for (const auto& split : splits) {
+            std::string what = std::string(t.name) + ", reads of";
+            for (int n : split)
+                what += " " + std::to_string(n);
+            pc_mouse_reset_state();
+            PtyTerminal pty(t.name);
+            if (!pty.ok())
+                GTEST_SKIP() << "no pseudo-terminal or no description " << t.name;
+            int next = 0;
+            for (int n : split) {
+                std::string bytes;
+                for (int i = 0; i < n; ++i, ++next)
+                    bytes += left_report(t.sgr, next % 2 == 0, 40, 12);
+                ASSERT_TRUE(pty.arrive(bytes)) << what;
+            }
+            PcRegs presses = call(0x05, 0);
+            EXPECT_EQ(presses.bx, 2) << what << ": presses counted";
+            EXPECT_EQ(presses.cx, 40 * 8) << what;
+            EXPECT_EQ(presses.dx, 12 * 8) << what;
+            EXPECT_EQ(call(0x06, 0).bx, 2) << what << ": releases counted";
+            EXPECT_EQ(call(0x03).bx, 0) << what << ": no button left down";
+        }
+    }
 }
