@@ -4,6 +4,7 @@
 // mouse) terminal descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,13 @@
 namespace {
 
 const std::string kKeyshow = KOV_BINARY_DIR "/test-programs/keyshow";
+
+// Deadlines for waiting on the program. Waits end as soon as the screen shows
+// what they wait for, so these only matter on a slow, loaded machine (CI runs
+// the suite under the sanitizers, two tests at a time on two cores).
+constexpr int kStartMs = 30000;
+constexpr int kEventMs = 20000;
+constexpr int kExitMs = 20000;
 
 struct KeyCase {
     const char* what;
@@ -98,7 +106,7 @@ protected:
             GTEST_SKIP() << "keyshow not built: " << kKeyshow;
         vt_.set_env("TERM", GetParam());
         ASSERT_TRUE(vt_.start({kKeyshow}));
-        ASSERT_TRUE(vt_.wait_for_text("KEYSHOW READY", 5000)) << vt_.screen_text();
+        ASSERT_TRUE(vt_.wait_for_text("KEYSHOW READY", kStartMs)) << vt_.screen_text();
     }
     void TearDown() override
     {
@@ -106,12 +114,12 @@ protected:
             return;
         vt_.send("~~.");
         int code = -1;
-        EXPECT_TRUE(vt_.wait_exit(5000, &code));
+        EXPECT_TRUE(vt_.wait_exit(kExitMs, &code));
         EXPECT_EQ(code, 0);
     }
 
     // The next event line keyshow shows must start with `want`.
-    ::testing::AssertionResult expect_event(const std::string& want, int timeout_ms = 3000)
+    ::testing::AssertionResult expect_event(const std::string& want, int timeout_ms = kEventMs)
     {
         char serial[8];
         std::snprintf(serial, sizeof serial, "#%04u ", ++serial_);
@@ -119,6 +127,16 @@ protected:
         if (vt_.wait_for([&] { return vt_.row_text(1).rfind(line, 0) == 0; }, timeout_ms))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "wanted \"" << line << "\", row 1 shows \"" << vt_.row_text(1) << "\"";
+    }
+
+    // A left-button report as the terminal encodes it: SGR, or the X10 form
+    // whose release (button code 3) names no button.
+    static std::string left_report(bool sgr, bool down, int row, int col)
+    {
+        if (sgr)
+            return "\x1b[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + (down ? "M" : "m");
+        return std::string("\x1b[M") + static_cast<char>(down ? 32 : 35) + static_cast<char>(33 + col) +
+               static_cast<char>(33 + row);
     }
 
     static std::string key_line(uint16_t code)
@@ -144,14 +162,20 @@ TEST_P(InputE2e, EveryKeyArrivesWithItsCode)
 
 TEST_P(InputE2e, LoneEscArrivesAtOnceAndDoesNotSwallowTheNextKey)
 {
-    auto t0 = std::chrono::steady_clock::now();
-    vt_.send_key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(expect_event(key_line(27)));
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("lone Esc shown after %.1f ms (%s)\n", ms, GetParam());
-    EXPECT_LT(ms, 1000.0) << "not after a long escape delay";
-    vt_.send_char('x');
-    EXPECT_TRUE(expect_event(key_line('x')));
+    // The quickest of a few tries: a busy machine can hold up any one of
+    // them, while a long escape delay would hold up every one.
+    double fastest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        vt_.send_key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(expect_event(key_line(27)));
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        fastest = std::min(fastest, ms);
+        vt_.send_char('x');
+        ASSERT_TRUE(expect_event(key_line('x'))) << "the key after Esc is itself, not Alt-x";
+    }
+    std::printf("lone Esc shown after %.1f ms at best (%s)\n", fastest, GetParam());
+    EXPECT_LT(fastest, 1000.0) << "not after a long escape delay";
 }
 
 TEST_P(InputE2e, ClickAndDoubleClickArriveWithTheirCountAtTheCell)
@@ -164,10 +188,13 @@ TEST_P(InputE2e, ClickAndDoubleClickArriveWithTheirCountAtTheCell)
     vt_.send_mouse(5, 10, 1, false);
     EXPECT_TRUE(expect_event("MOUSE B0 C10 R05 N1"));
 
-    vt_.send_mouse(12, 40, 1, true);
-    vt_.send_mouse(12, 40, 1, false);
-    vt_.send_mouse(12, 40, 1, true);
-    vt_.send_mouse(12, 40, 1, false);
+    // The second press must land within the 4-tick wait after the first is
+    // seen, so the whole double click goes out in one write: a busy machine
+    // cannot stretch the gap between the presses.
+    std::string twice;
+    for (int i = 0; i < 2; ++i)
+        twice += left_report(sgr, true, 12, 40) + left_report(sgr, false, 12, 40);
+    vt_.send(twice);
     EXPECT_TRUE(expect_event("MOUSE B0 C40 R12 N2"));
 
     vt_.send_mouse(24, 79, 3, true);
@@ -216,7 +243,7 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
         GTEST_SKIP() << "keyshow not built: " << kKeyshow;
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({kKeyshow}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", 5000));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs));
     vt.wait_quiet(200, 2000);
     double before = cpu_seconds(vt.pid());
     ASSERT_GE(before, 0);
@@ -229,7 +256,7 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
     EXPECT_LT(used, 1.0) << "a waiting program sleeps in poll(); a busy loop would use about 5 s";
     vt.send("~~.");
     int code = -1;
-    EXPECT_TRUE(vt.wait_exit(5000, &code));
+    EXPECT_TRUE(vt.wait_exit(kExitMs, &code));
 }
 
 TEST(InputE2eNoMouse, TerminalWithoutMouseReportingMeansNoDriver)
@@ -239,13 +266,13 @@ TEST(InputE2eNoMouse, TerminalWithoutMouseReportingMeansNoDriver)
     VtHarness vt(25, 80);
     vt.set_env("TERM", "vt100");
     ASSERT_TRUE(vt.start({kKeyshow}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", 5000)) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs)) << vt.screen_text();
     EXPECT_TRUE(vt.screen_contains("KEYSHOW READY NOMOUSE"));
     vt.send("a");
-    EXPECT_TRUE(vt.wait_for_text("#0001 KEY 0061", 3000)) << "keys still arrive";
+    EXPECT_TRUE(vt.wait_for_text("#0001 KEY 0061", kEventMs)) << "keys still arrive";
     vt.send("~~.");
     int code = -1;
-    EXPECT_TRUE(vt.wait_exit(5000, &code));
+    EXPECT_TRUE(vt.wait_exit(kExitMs, &code));
     EXPECT_EQ(code, 0);
 }
 
@@ -255,10 +282,10 @@ TEST(InputE2eTypeAhead, KeysTypedWhileTheProgramIsBusyAreAllKeptInOrder)
         GTEST_SKIP() << "keyshow not built: " << kKeyshow;
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({kKeyshow, "pause"}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", 5000));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs));
     const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";   // far more than the BIOS buffer's 15
     vt.send(typed);
-    ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", 5000)) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", kEventMs)) << vt.screen_text();
     for (int i = 0; i < 20; ++i) {
         char want[32];
         std::snprintf(want, sizeof want, "#%04d KEY %04X", 40 - i, typed[39 - i]);
@@ -266,5 +293,5 @@ TEST(InputE2eTypeAhead, KeysTypedWhileTheProgramIsBusyAreAllKeptInOrder)
     }
     vt.send("~~.");
     int code = -1;
-    EXPECT_TRUE(vt.wait_exit(5000, &code));
+    EXPECT_TRUE(vt.wait_exit(kExitMs, &code));
 }
