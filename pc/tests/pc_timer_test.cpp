@@ -152,10 +152,12 @@ protected:
 TEST_F(PcRealClock, FastDivisorDeliversAboutNinetyOneTicksASecond)
 {
     load_channel(0x40, 0x36, 13107);
-    // The new count takes over at the end of the current (slow) period.
+    // The new count starts a new period at once; measure from a tick.
     uint64_t first = pc_timer_interrupts();
-    while (pc_timer_interrupts() == first)
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pc_timer_interrupts() == first && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(pc_timer_interrupts(), first) << "the tick thread delivers nothing";
     uint64_t before = pc_timer_interrupts();
     auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(2));
