@@ -118,6 +118,36 @@ TEST_F(ConsoleInput, SecondPressWithinTheWaitIsADoubleAtTheFirstCell)
     EXPECT_EQ(mou_row, 5);
 }
 
+TEST_F(ConsoleInput, OnlyAPressWithinTheFourTickWaitMakesADouble)
+{
+    // The wait after a first press is seen lasts 4 run-time clock ticks,
+    // 16 to 20 fast ticks here, one idle pass each.
+    struct Case { int passes_before_second; uint8_t clicks; };
+    const Case cases[] = {{0, 2}, {10, 2}, {14, 2}, {21, 1}, {40, 1}};
+    for (const Case& c : cases) {
+        click(10, 5, 0x01);
+        if (c.passes_before_second > 0)
+            pc_headless_queue_wait(c.passes_before_second);
+        pc_headless_queue_mouse(11 * 8, 5 * 8, 0x01);
+        pc_headless_queue_mouse(11 * 8, 5 * 8, 0x00);
+        ASSERT_EQ(kbd_poll_event(), 1) << c.passes_before_second;
+        EXPECT_EQ(mou_clicks, c.clicks) << c.passes_before_second;
+        EXPECT_EQ(mou_col, 10) << c.passes_before_second;
+        // Whatever was not part of the event is reported on its own later.
+        while (pc_headless_queue_size() > 0)
+            pc_idle();
+        wait_clock(3);
+        if (c.clicks == 1) {
+            ASSERT_EQ(kbd_poll_event(), 1) << c.passes_before_second;
+            EXPECT_EQ(mou_clicks, 1) << c.passes_before_second;
+            EXPECT_EQ(mou_col, 11) << c.passes_before_second;
+            wait_clock(3);
+        }
+        EXPECT_EQ(kbd_poll_event(), 0) << c.passes_before_second << ": no press left over";
+        wait_clock(3);
+    }
+}
+
 TEST_F(ConsoleInput, PressAfterTheWaitIsANewSingle)
 {
     click(10, 5, 0x01);
