@@ -219,6 +219,7 @@ private:
     int colours_ = 0;
     int lines_ = 0, cols_ = 0;
     std::vector<uint16_t> shown_;   // the cells the terminal shows now
+    std::vector<uint16_t> now_;     // the cells video memory holds, refilled each present
     PcColourState shown_state_{};
     uint8_t shown_mode_ = 0xFF;
     PcCursorLook cursor_ = PcCursorLook::Hidden;
@@ -288,7 +289,9 @@ void CursesTerminal::present()
     const int cols = std::min<int>(pc_vga.columns, cols_);
     const bool text_mode = pc_vga.mode <= 3 || pc_vga.mode == 7;
     const uint16_t seg = pc_vga.mode == 7 ? PC_SEG_TEXT_MONO : PC_SEG_TEXT_COLOR;
-    std::vector<uint16_t> now(static_cast<size_t>(rows) * cols, 0x0720);
+    // The copy lives in the backend so that an idle pass allocates nothing.
+    std::vector<uint16_t>& now = now_;
+    now.assign(static_cast<size_t>(rows) * cols, 0x0720);
     if (text_mode) {
         const uint8_t* text = pc_mem(seg, 0);
         for (int r = 0; r < rows; ++r)
@@ -303,9 +306,11 @@ void CursesTerminal::present()
         werase(stdscr);   // rows and columns beyond the model stay blank
         dirty = true;
     }
-    for (int i : pc_present_diff(now, &shown_)) {
-        draw_cell(i / cols, i % cols, now[static_cast<size_t>(i)], state);
-        dirty = true;
+    if (now != shown_) {
+        for (int i : pc_present_diff(now, &shown_)) {
+            draw_cell(i / cols, i % cols, now[static_cast<size_t>(i)], state);
+            dirty = true;
+        }
     }
 
     const PcCursorLook look = text_mode ? pc_cursor_look(pc_vga.cursor_shape, pc_vga.cursor_row, rows)
