@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "console/console.h"
 #include "help/help_cmdline.h"
@@ -18,15 +17,8 @@ int main(int argc, char** argv) {
     // must not end it with the caller's screen left behind.
     std::signal(SIGINT, SIG_IGN);
 
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    options.snapshot = std::getenv("KOVHELP_SCREEN");
-    std::string why;
-    if (pc_start(options, &why) != 0) {
-        std::fprintf(stderr, "kovhelp: %s\n", why.c_str());
+    if (pc_start_terminal("kovhelp", std::getenv("KOVHELP_SCREEN")) != 0)
         return 1;
-    }
     hlp_start_services();
 
     int auto_follow = hlp_take_screen_word(&args);

@@ -2,6 +2,7 @@
 #include "pc/pc.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "pc/pc_internal.h"
 #include "pc/pc_snapshot.h"
@@ -51,6 +52,20 @@ int pc_start(const PcOptions& options, std::string* why)
     if (options.clock == PcClockKind::Real) {
         pc_timer_start_real();
         pc_real_clock_running = true;
+    }
+    return 0;
+}
+
+int pc_start_terminal(const char* program, const char* snapshot)
+{
+    PcOptions options;
+    options.backend = PcBackend::Curses;
+    options.clock = PcClockKind::Real;
+    options.snapshot = snapshot;
+    std::string why;
+    if (pc_start(options, &why) != 0) {
+        std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+        return -1;
     }
     return 0;
 }

@@ -31,6 +31,11 @@ struct PcOptions {
 // is ignored). Returns 0, or -1 with a one-line reason in *why (then nothing
 // on the terminal was touched). A PC already started is stopped first.
 int pc_start(const PcOptions& options, std::string* why);
+// pc_start for a program on the real terminal: the curses backend, the real
+// clock and the caller's snapshot (or null). On failure writes one line
+// "PROGRAM: reason" on standard error and returns -1.
+int pc_start_terminal(const char* program, const char* snapshot = nullptr);
+
 // Presents a last time, stops the timer thread and gives the terminal back.
 void pc_stop();
 

@@ -9,7 +9,6 @@
 // about a second before reading the first key (typing ahead).
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "console/console.h"
 #include "console/console_input.h"
@@ -44,14 +43,8 @@ void show_event(const char* text)
 int main(int argc, char** argv)
 {
     bool pause = argc > 1 && std::strcmp(argv[1], "pause") == 0;
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    std::string why;
-    if (pc_start(options, &why) != 0) {
-        std::fprintf(stderr, "keyshow: %s\n", why.c_str());
+    if (pc_start_terminal("keyshow") != 0)
         return 1;
-    }
     con_init();
     tmr_install(13107);
     mou_init();

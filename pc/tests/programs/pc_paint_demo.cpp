@@ -14,7 +14,6 @@
 // Each key's effect is confirmed by a line "done X" on row 22.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "pc/pc.h"
 
@@ -65,14 +64,8 @@ void done(char key)
 
 int main()
 {
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    std::string why;
-    if (pc_start(options, &why) != 0) {
-        std::fprintf(stderr, "pc_paint_demo: %s\n", why.c_str());
+    if (pc_start_terminal("pc_paint_demo") != 0)
         return 2;
-    }
 
     box(2, 2, 40, 12, true, 0x1E, " Double ");
     box(30, 8, 70, 18, false, 0x4F, " Single ");

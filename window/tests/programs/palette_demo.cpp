@@ -8,7 +8,6 @@
 //   q  ends
 // Each key's effect is confirmed by "done K" on the screen's last row.
 #include <cstdio>
-#include <string>
 
 #include "console/console.h"
 #include "pc/pc.h"
@@ -26,14 +25,8 @@ void done(Window* status, char key) {
 }  // namespace
 
 int main() {
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    std::string why;
-    if (pc_start(options, &why) != 0) {
-        std::fprintf(stderr, "palette_demo: %s\n", why.c_str());
+    if (pc_start_terminal("palette_demo") != 0)
         return 2;
-    }
     con_init();
     wn_cursor_hide();
 

@@ -2,21 +2,14 @@
 // layer on the real terminal and waits for a key; used by the end-to-end
 // tests. Any key removes the windows again (in reverse order) and ends.
 #include <cstdio>
-#include <string>
 
 #include "console/console.h"
 #include "pc/pc.h"
 #include "window/window.h"
 
 int main() {
-    PcOptions options;
-    options.backend = PcBackend::Curses;
-    options.clock = PcClockKind::Real;
-    std::string why;
-    if (pc_start(options, &why) != 0) {
-        std::fprintf(stderr, "window_demo: %s\n", why.c_str());
+    if (pc_start_terminal("window_demo") != 0)
         return 2;
-    }
     con_init();
     wn_cursor_hide();
 
