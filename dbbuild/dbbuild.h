@@ -67,6 +67,9 @@ struct dbb_diag {
     size_t bad_rows = 0;  // rows reported and skipped
     size_t warnings = 0;  // other remarks (e.g. a long licence-data field cut)
 };
+// True when dir names an existing directory; err says otherwise.
+bool dbb_is_dir(const std::string& dir, std::string& err);
+
 void dbb_report(dbb_diag& d, const std::string& msg);
 void dbb_bad_row(dbb_diag& d, const std::string& where, const std::string& msg);
 

@@ -110,6 +110,14 @@ int main(int argc, char** argv) {
         return usage_error(std::string(reindex ? "--reindex" : "--check") + " reads no input files");
     if (!reindex && !check && sources.empty()) return usage_error("no input (--csv FILE or --fcc DIR)");
 
+    // A missing directory is said before any input is read (and its bad rows
+    // reported to no purpose).
+    std::string dir_err;
+    if (!dbb_is_dir(dir, dir_err)) {
+        std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dir_err.c_str());
+        return 1;
+    }
+
     dbb_diag d;
     d.echo = stderr;
     if (check) {
