@@ -152,6 +152,21 @@ void con_init() {
 // wn_cursor_hide does the same and also remembers the position for
 // wn_cursor_restore; the console sits below the window layer and only needs
 // the cursor out of sight (con_stop's mode set brings it back).
+// DOS get and set interrupt vector (INT 21h AH=35h, AH=25h).
+static PcIsr dos_get_vector(uint8_t n) {
+    PcRegs r;
+    r.ax = static_cast<uint16_t>(0x3500 | n);
+    pc_int21(r);
+    return r.isr;
+}
+
+static void dos_set_vector(uint8_t n, PcIsr isr) {
+    PcRegs r;
+    r.ax = static_cast<uint16_t>(0x2500 | n);
+    r.isr = isr;
+    pc_int21(r);
+}
+
 static void hide_cursor() {
     PcRegs r;
     r.ax = 0x0200;
@@ -173,26 +188,14 @@ static void finish_start() {
     pc_int21(brk);
 
     if (!vectors_saved) {
-        PcRegs get23;
-        get23.ax = 0x3523;
-        pc_int21(get23);
-        saved_ctrl_c = get23.isr;
-        PcRegs get1b;
-        get1b.ax = 0x351B;
-        pc_int21(get1b);
-        saved_ctrl_break = get1b.isr;
+        saved_ctrl_c = dos_get_vector(0x23);
+        saved_ctrl_break = dos_get_vector(0x1B);
         saved_sigint = std::signal(SIGINT, SIG_IGN);
         if (saved_sigint == SIG_ERR) saved_sigint = SIG_DFL;
         vectors_saved = true;
     }
-    PcRegs set23;
-    set23.ax = 0x2523;
-    set23.isr = con_break_handler;
-    pc_int21(set23);
-    PcRegs set1b;
-    set1b.ax = 0x251B;
-    set1b.isr = con_break_handler;
-    pc_int21(set1b);
+    dos_set_vector(0x23, con_break_handler);
+    dos_set_vector(0x1B, con_break_handler);
 }
 
 void con_start(int16_t columns, int16_t rows_wanted) {
@@ -225,14 +228,8 @@ void con_stop() {
     r.ax = static_cast<uint16_t>(con_mode_kind & 0xFF);
     pc_int10(r);
     if (vectors_saved) {
-        PcRegs set23;
-        set23.ax = 0x2523;
-        set23.isr = saved_ctrl_c;
-        pc_int21(set23);
-        PcRegs set1b;
-        set1b.ax = 0x251B;
-        set1b.isr = saved_ctrl_break;
-        pc_int21(set1b);
+        dos_set_vector(0x23, saved_ctrl_c);
+        dos_set_vector(0x1B, saved_ctrl_break);
         std::signal(SIGINT, saved_sigint);
         vectors_saved = false;
     }
