@@ -11,13 +11,19 @@ namespace {
 constexpr int kCapacity = 15;   // the BIOS's 32-byte ring holds 15 words
 
 uint16_t g_ring[kCapacity];
+// The shift state each buffered key was typed with. A terminal delivers typed-
+// ahead keys in a burst, so the state "now" would be the last key's; the
+// state read right after a key is taken is that key's own.
+uint8_t g_ring_shift[kCapacity];
 int g_head = 0;
 int g_count = 0;
-uint8_t g_shift = 0;
+uint8_t g_shift = 0;        // what INT 16h AH=02h answers
+uint8_t g_next_shift = 0;   // the state keys pushed from now on carry
 
 uint16_t pop()
 {
     uint16_t w = g_ring[g_head];
+    g_shift = g_ring_shift[g_head];
     g_head = (g_head + 1) % kCapacity;
     --g_count;
     return w;
@@ -30,6 +36,7 @@ bool pc_kbd_push(uint16_t word)
     if (g_count == kCapacity)
         return false;
     g_ring[(g_head + g_count) % kCapacity] = word;
+    g_ring_shift[(g_head + g_count) % kCapacity] = g_next_shift;
     ++g_count;
     return true;
 }
@@ -38,13 +45,19 @@ bool pc_kbd_waiting() { return g_count > 0; }
 
 int pc_kbd_free() { return kCapacity - g_count; }
 
-void pc_kbd_set_shift(uint8_t shift_state) { g_shift = shift_state; }
+void pc_kbd_set_shift(uint8_t shift_state)
+{
+    g_next_shift = shift_state;
+    if (g_count == 0)
+        g_shift = shift_state;
+}
 
 void pc_kbd_reset()
 {
     g_head = 0;
     g_count = 0;
     g_shift = 0;
+    g_next_shift = 0;
 }
 
 void pc_int16(PcRegs& r)

@@ -19,6 +19,8 @@ bool pc_kbd_push(uint16_t word);
 bool pc_kbd_waiting();
 // Words the buffer can still take.
 int pc_kbd_free();
+// The shift state of the keys pushed from now on. INT 16h AH=02h answers the
+// state of the key last removed (or this one while the buffer is empty).
 void pc_kbd_set_shift(uint8_t shift_state);
 void pc_kbd_reset();
 

@@ -53,3 +53,20 @@ TEST(PcKeyboard, ShiftStateIsReportedInAl)
     pc_kbd_reset();
     EXPECT_EQ(pc_lo(int16(0x0200).ax), 0);
 }
+
+TEST(PcKeyboard, TypedAheadKeysEachReportTheShiftStateTheyWereTypedWith)
+{
+    // A terminal hands over a burst: a, then Alt-X, then Ctrl-Left. Reading them
+    // one by one must give each key's own state, not the last one's.
+    ASSERT_EQ(pc_test_start(), 0);
+    const struct { uint16_t word; uint8_t shift; } keys[] = {
+        {0x1E61, 0}, {0x2D00, PC_SHIFT_ALT}, {0x7300, PC_SHIFT_CTRL}};
+    for (const auto& k : keys) {
+        pc_kbd_set_shift(k.shift);
+        ASSERT_TRUE(pc_kbd_push(k.word));
+    }
+    for (const auto& k : keys) {
+        EXPECT_EQ(int16(0x0000).ax, k.word);
+        EXPECT_EQ(pc_lo(int16(0x0200).ax), k.shift) << std::hex << "key " << k.word;
+    }
+}
