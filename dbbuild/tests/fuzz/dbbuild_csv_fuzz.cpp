@@ -1,0 +1,68 @@
+// dbbuild_csv_fuzz.cpp: libFuzzer target for the CSV reader. The input is the
+// CSV file. Rows that read build a database (in /dev/shm when it exists, so
+// the flushes cost little), which must then check clean; appending the same
+// file again must add nothing, since every callsign is already there.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dbbuild/dbbuild.h"
+
+namespace {
+
+std::string g_dir;
+
+void put(const std::string& path, const uint8_t* p, size_t n) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
+    std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (g_dir.empty()) {
+        struct stat st;
+        char tmpl[64];
+        std::snprintf(tmpl, sizeof tmpl, "%s/dbbuild_csv_fuzz_XXXXXX",
+                      stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp");
+        if (mkdtemp(tmpl) == nullptr) std::abort();
+        g_dir = tmpl;
+    }
+    dbb_io_reset();
+    const std::string csv = g_dir + "/in.csv";
+    put(csv, data, size);
+    unlink(dbb_join(g_dir, LKP_DATA_FILE).c_str());
+    unlink(dbb_join(g_dir, LKP_INDEX_FILE).c_str());
+
+    dbb_input in;
+    dbb_diag d;
+    int rc = dbb_read_csv(csv, in, d);
+    if (rc > 0) std::abort();
+    if (rc != DBB_OK || in.records.empty()) return 0;
+    for (const dbb_record& r : in.records) {
+        std::string call = dbb_get_field(r, DBB_F_CALL);
+        std::string norm, err;
+        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
+    }
+    rc = dbb_build(g_dir, in, d);
+    if (rc == DBB_ERR_FULL) return 0;
+    if (rc != DBB_OK) std::abort();
+    std::string summary;
+    dbb_diag cd;
+    if (dbb_check(g_dir, cd, summary) != DBB_OK || !cd.messages.empty()) {
+        for (const std::string& m : cd.messages) std::fprintf(stderr, "%s\n", m.c_str());
+        std::abort();
+    }
+    dbb_diag ad;
+    size_t written = 99;
+    rc = dbb_append(g_dir, in, ad, &written);
+    if (rc != DBB_OK && rc != DBB_ERR_EMPTY) std::abort();
+    if (rc == DBB_OK && written != 0) std::abort();
+    return 0;
+}

@@ -1,0 +1,60 @@
+// dbbuild_fcc_fuzz.cpp: libFuzzer target for the licence-data reader. The
+// input holds the three files EN.dat, AM.dat and HD.dat: two 16-bit
+// little-endian lengths give the first two, the rest is the third. Every
+// record read must carry a valid callsign and printable fields.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "dbbuild/dbbuild.h"
+
+namespace {
+
+std::string g_dir;
+
+void put(const std::string& path, const uint8_t* p, size_t n) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
+    std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (g_dir.empty()) {
+        char tmpl[] = "/tmp/dbbuild_fcc_fuzz_XXXXXX";
+        if (mkdtemp(tmpl) == nullptr) std::abort();
+        g_dir = tmpl;
+    }
+    if (size < 5) return 0;
+    const bool all_status = data[0] & 1;
+    size_t len[3];
+    len[0] = size_t(data[1]) | (size_t(data[2]) << 8);
+    len[1] = size_t(data[3]) | (size_t(data[4]) << 8);
+    data += 5;
+    size -= 5;
+    if (len[0] > size) len[0] = size;
+    if (len[1] > size - len[0]) len[1] = size - len[0];
+    len[2] = size - len[0] - len[1];
+    const char* names[3] = {"EN.dat", "AM.dat", "HD.dat"};
+    for (int i = 0; i < 3; i++) {
+        put(g_dir + "/" + names[i], data, len[i]);
+        data += len[i];
+    }
+    dbb_input in;
+    dbb_diag d;
+    int rc = dbb_read_fcc(g_dir, all_status, in, d);
+    if (rc > 0) std::abort();
+    for (const dbb_record& r : in.records) {
+        std::string call = dbb_get_field(r, DBB_F_CALL);
+        std::string norm, err;
+        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
+        for (int f = 0; f < DBB_NFIELDS; f++)
+            if (!dbb_printable(dbb_get_field(r, f))) std::abort();
+    }
+    return 0;
+}
