@@ -45,6 +45,7 @@ static void set_mode(uint8_t al)
         if (!keep_memory)
             std::memset(pc_vga.planes, 0, sizeof pc_vga.planes);
         pc_vga.int43_font = pc_rom_font(pc_vga.char_height);
+        pc_vga.int43_height = pc_vga.char_height;
     }
     // A mode set reloads the attribute controller and the standard text font.
     std::memcpy(pc_vga.palette, pc_vga_power_on.palette, sizeof pc_vga.palette);

@@ -37,6 +37,7 @@ struct PcVga {
     uint8_t gc[9] = {};            // set/reset, enable s/r, colour compare, rotate, read map, mode, misc, colour don't care, bit mask
     uint8_t latch[4] = {};
     const uint8_t* int43_font = nullptr;  // INT 43h: the graphics-mode font table
+    uint8_t int43_height = 0;      // bytes per glyph of that table (all a reader may take)
     const uint8_t* int1f_font = nullptr;  // INT 1Fh: glyphs 80h-FFh of the 8x8 graphics font
     uint8_t seq_index = 0;         // sequencer index (3C4h); only register 2, the map mask, is kept
     uint8_t map_mask = 0x0F;       // planes a CPU write reaches (bit n = plane n)

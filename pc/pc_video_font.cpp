@@ -49,6 +49,7 @@ static void set_graphics_font(const uint8_t* table, int h)
     if (table == nullptr || h <= 0 || h > GLYPH_STRIDE)
         return;
     pc_vga.int43_font = table;
+    pc_vga.int43_height = static_cast<uint8_t>(h);
     pc_vga.char_height = static_cast<uint8_t>(h);
 }
 

@@ -72,9 +72,13 @@ int16_t vid_gtext_glyph(int16_t col, int16_t row, uint8_t ch)
     const uint8_t* font = pc_vga.int43_font;
     if (font == nullptr || con_glyph_height == 0 || con_glyph_height > VID_FONT_MAX_HEIGHT)
         return 0;
-    // Glyphs taller than the table's would read past its end.
-    const int16_t table_height = vid_font_table_height(font);
-    if (table_height != 0 && con_glyph_height > table_height)
+    // Glyphs taller than the table's would read past its end. A table this
+    // layer does not know (a program's own, installed through INT 10h) is as
+    // tall as the height it was installed with.
+    int16_t table_height = vid_font_table_height(font);
+    if (table_height == 0)
+        table_height = pc_vga.int43_height;
+    if (con_glyph_height > table_height)
         return 0;
     const uint8_t fg = vid_gtext.fg & 0x0F;
     const uint8_t bg = vid_gtext.bg & 0x0F;

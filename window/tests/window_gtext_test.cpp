@@ -267,6 +267,28 @@ TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
     }
 }
 
+TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn) {
+    // A program's own table installed with INT 10h AX=1121h holds 256 glyphs
+    // of CX lines; 16-line cells must not read 16 lines per glyph from it.
+    std::vector<uint8_t> table(256 * 2, 0xFF);
+    PcRegs r;
+    r.ax = 0x1121;
+    r.cx = 2;
+    r.ptr = table.data();
+    pc_int10(r);
+    ASSERT_EQ(pc_vga.int43_font, table.data());
+    vid_gtext_set_attr(0x1E);
+    EXPECT_EQ(vid_gtext_glyph(0, 0, 0xFF), 0);
+    // Glyphs as tall as the table are drawn from it.
+    r.ax = 0x1121;
+    r.cx = 16;
+    std::vector<uint8_t> tall(256 * 16, 0xFF);
+    r.ptr = tall.data();
+    pc_int10(r);
+    EXPECT_EQ(vid_gtext_glyph(0, 0, 0xFF), 1);
+    EXPECT_EQ(pixel(0, 15), 0x0E);
+}
+
 TEST_F(GtextTest, GraphicsControllerWriteAndReadModes) {
     struct Case {
         const char* what;
