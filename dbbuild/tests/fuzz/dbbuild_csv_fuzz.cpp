@@ -11,34 +11,15 @@
 #include <unistd.h>
 
 #include "dbbuild/dbbuild.h"
-
-namespace {
-
-std::string g_dir;
-
-void put(const std::string& path, const uint8_t* p, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
-    std::fclose(f);
-}
-
-}  // namespace
+#include "testing/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (g_dir.empty()) {
-        struct stat st;
-        char tmpl[64];
-        std::snprintf(tmpl, sizeof tmpl, "%s/dbbuild_csv_fuzz_XXXXXX",
-                      stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp");
-        if (mkdtemp(tmpl) == nullptr) std::abort();
-        g_dir = tmpl;
-    }
+    const std::string& dir = fuzz_scratch_dir("dbbuild_csv_fuzz");
     dbb_io_reset();
-    const std::string csv = g_dir + "/in.csv";
-    put(csv, data, size);
-    unlink(dbb_join(g_dir, LKP_DATA_FILE).c_str());
-    unlink(dbb_join(g_dir, LKP_INDEX_FILE).c_str());
+    const std::string csv = dir + "/in.csv";
+    fuzz_put(csv, data, size);
+    unlink(dbb_join(dir, LKP_DATA_FILE).c_str());
+    unlink(dbb_join(dir, LKP_INDEX_FILE).c_str());
 
     dbb_input in;
     dbb_diag d;
@@ -50,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string norm, err;
         if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
     }
-    rc = dbb_build(g_dir, in, d);
+    rc = dbb_build(dir, in, d);
     if (rc == DBB_ERR_FULL) return 0;
     if (rc != DBB_OK) std::abort();
     std::string summary;
     dbb_diag cd;
-    if (dbb_check(g_dir, cd, summary) != DBB_OK || !cd.messages.empty()) {
+    if (dbb_check(dir, cd, summary) != DBB_OK || !cd.messages.empty()) {
         for (const std::string& m : cd.messages) std::fprintf(stderr, "%s\n", m.c_str());
         std::abort();
     }
     dbb_diag ad;
     size_t written = 99;
-    rc = dbb_append(g_dir, in, ad, &written);
+    rc = dbb_append(dir, in, ad, &written);
     if (rc != DBB_OK && rc != DBB_ERR_EMPTY) std::abort();
     if (rc == DBB_OK && written != 0) std::abort();
     return 0;

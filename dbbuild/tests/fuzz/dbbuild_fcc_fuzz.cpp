@@ -10,26 +10,10 @@
 #include <unistd.h>
 
 #include "dbbuild/dbbuild.h"
-
-namespace {
-
-std::string g_dir;
-
-void put(const std::string& path, const uint8_t* p, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
-    std::fclose(f);
-}
-
-}  // namespace
+#include "testing/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (g_dir.empty()) {
-        char tmpl[] = "/tmp/dbbuild_fcc_fuzz_XXXXXX";
-        if (mkdtemp(tmpl) == nullptr) std::abort();
-        g_dir = tmpl;
-    }
+    const std::string& dir = fuzz_scratch_dir("dbbuild_fcc_fuzz");
     if (size < 5) return 0;
     const bool all_status = data[0] & 1;
     size_t len[3];
@@ -42,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     len[2] = size - len[0] - len[1];
     const char* names[3] = {"EN.dat", "AM.dat", "HD.dat"};
     for (int i = 0; i < 3; i++) {
-        put(g_dir + "/" + names[i], data, len[i]);
+        fuzz_put(dir + "/" + names[i], data, len[i]);
         data += len[i];
     }
     dbb_input in;
     dbb_diag d;
-    int rc = dbb_read_fcc(g_dir, all_status, in, d);
+    int rc = dbb_read_fcc(dir, all_status, in, d);
     if (rc > 0) std::abort();
     for (const dbb_record& r : in.records) {
         std::string call = dbb_get_field(r, DBB_F_CALL);

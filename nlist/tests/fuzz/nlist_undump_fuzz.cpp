@@ -12,17 +12,11 @@
 #include <vector>
 
 #include "nlist/nlist.h"
+#include "testing/fuzz_files.h"
 
 namespace {
 
 std::string g_in, g_out;
-
-void put(const std::string& path, const uint8_t* p, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
-    std::fclose(f);
-}
 
 std::vector<uint8_t> get(const std::string& path) {
     std::vector<uint8_t> out;
@@ -39,13 +33,11 @@ std::vector<uint8_t> get(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_in.empty()) {
-        char tmpl[] = "/tmp/nlist_undump_fuzz_XXXXXX";
-        if (mkdtemp(tmpl) == nullptr) std::abort();
-        g_in = std::string(tmpl) + "/in.dmp";
-        g_out = std::string(tmpl) + "/out.dmp";
+        g_in = fuzz_scratch_dir("nlist_undump_fuzz") + "/in.dmp";
+        g_out = fuzz_scratch_dir("nlist_undump_fuzz") + "/out.dmp";
     }
     lReset();
-    put(g_in, data, size);
+    fuzz_put(g_in, data, size);
     int id = lUndump(g_in.c_str());
     if (id < 0) {
         if (id != L_ERR_FILE && id != -1 && id != -2 && id != -17) std::abort();

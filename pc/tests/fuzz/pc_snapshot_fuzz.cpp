@@ -11,38 +11,20 @@
 
 #include "pc/pc.h"
 #include "pc/pc_snapshot.h"
-
-namespace {
-
-std::string g_path;
-
-void put(const std::string& path, const uint8_t* p, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
-    std::fclose(f);
-}
-
-}  // namespace
+#include "testing/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (g_path.empty()) {
-        char tmpl[] = "/tmp/pc_snapshot_fuzz_XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0) std::abort();
-        close(fd);
-        g_path = tmpl;
-    }
+    static const std::string path = fuzz_scratch_dir("pc_snapshot_fuzz") + "/snapshot";
     if (size < 1) return 0;
     static const int kRows[] = {25, 43, 50};
     int rows = kRows[data[0] % 3];
-    put(g_path, data + 1, size - 1);
+    fuzz_put(path, data + 1, size - 1);
 
     PcOptions o;
     o.backend = PcBackend::Headless;
     o.clock = PcClockKind::Manual;
     o.headless_rows = rows;
-    o.snapshot = g_path.c_str();
+    o.snapshot = path.c_str();
     std::string why;
     if (pc_start(o, &why) != 0) std::abort();
     pc_present();

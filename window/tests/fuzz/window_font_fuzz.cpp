@@ -19,17 +19,9 @@
 #include "pc/pc_video.h"
 #include "window/window.h"
 #include "window/window_vga.h"
+#include "testing/fuzz_files.h"
 
 namespace {
-
-std::string g_path;
-
-void put(const std::string& path, const uint8_t* p, size_t n) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (n > 0 && std::fwrite(p, 1, n, f) != n) std::abort();
-    std::fclose(f);
-}
 
 uint16_t word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -40,20 +32,14 @@ uint8_t g_table[256 * 255];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (g_path.empty()) {
-        char tmpl[] = "/tmp/window_font_fuzz_XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0) std::abort();
-        close(fd);
-        g_path = tmpl;
-    }
+    static const std::string path = fuzz_scratch_dir("window_font_fuzz") + "/font";
     if (size < 3) return 0;
     const uint8_t opt = data[0];
     size_t flen = word(data + 1);
     data += 3;
     size -= 3;
     if (flen > size) flen = size;
-    put(g_path, data, flen);
+    fuzz_put(path, data, flen);
     const uint8_t* ops = data + flen;
     size_t nops = (size - flen) / 9;
     for (size_t i = 0; i < sizeof g_table; i++) g_table[i] = static_cast<uint8_t>(i * 31 + opt);
@@ -75,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const size_t kSizes[] = {VID_FONT_MAX_BYTES, 256 * 14, 256, 0};
     const size_t bsize = kSizes[(opt >> 2) & 3];
     std::vector<uint8_t> buffer(bsize);
-    int16_t fh = vid_font_load_file(buffer.data(), bsize, g_path.c_str());
+    int16_t fh = vid_font_load_file(buffer.data(), bsize, path.c_str());
     if (fh < 0 || fh > VID_FONT_MAX_HEIGHT || static_cast<size_t>(fh) * 256 > bsize) std::abort();
     if (fh > 0) vid_font_load(buffer.data(), opt >> 5, 0, 256, fh, opt & 2);
 
