@@ -207,7 +207,7 @@ TEST_F(ConsoleTimer, DelayCountsRunTimeClockTicksWhateverTheFastRate)
 }
 
 // The real clock: measured and printed; bounds loose enough for a loaded machine.
-TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
+static void start_real_clock_with_timer()
 {
     PcOptions o;
     o.backend = PcBackend::Headless;
@@ -217,6 +217,11 @@ TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
     console_timer_reset();
     console_input_reset();
     tmr_install(13107);
+}
+
+TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
+{
+    ASSERT_NO_FATAL_FAILURE(start_real_clock_with_timer());
     // From a few phases of the run-time clock: right after its tick (the
     // longest wait) and part-way through.
     double shortest = 1e9, longest = 0;
@@ -241,14 +246,7 @@ TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
 
 TEST(ConsoleTimerReal, ToneEndsByItselfWhileTheProgramGoesOn)
 {
-    PcOptions o;
-    o.backend = PcBackend::Headless;
-    o.clock = PcClockKind::Real;
-    std::string why;
-    ASSERT_EQ(pc_start(o, &why), 0) << why;
-    console_timer_reset();
-    console_input_reset();
-    tmr_install(13107);
+    ASSERT_NO_FATAL_FAILURE(start_real_clock_with_timer());
     auto t0 = std::chrono::steady_clock::now();
     snd_tone(512, 2);
     auto deadline = t0 + std::chrono::seconds(5);
