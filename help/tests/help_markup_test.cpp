@@ -213,10 +213,11 @@ TEST_F(HelpMarkup, KeywordForms) {
         EXPECT_EQ(list[0]->command, c.command);
         EXPECT_STREQ(list[0]->text, c.text);
         EXPECT_STREQ(list[0]->target, c.target);
-        if (c.file)
+        if (c.file) {
             EXPECT_STREQ(list[0]->file, c.file);
-        else
+        } else {
             EXPECT_EQ(list[0]->file, nullptr);
+        }
     }
 }
 
