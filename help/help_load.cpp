@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console_timer.h"
+#include "dosfile/dosfile.h"
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_keyword.h"
@@ -24,7 +25,7 @@ int hlp_open_document(HelpDoc* doc)
         if (!dir || !*dir || !hlp_find_file(dir, name, &path))
             path.clear();
     }
-    const int handle = path.empty() ? -1 : hlp_file_open(path);
+    const int handle = path.empty() ? -1 : dos_open_with(path.c_str(), DOS_FILES_ONLY);
     if (handle < 0) {
         snd_tone(512, 2);
         return -1;
@@ -110,7 +111,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
     if (!take_tables(t)) {
         hand_over(doc, t);
         hlp_free_document(doc);
-        hlp_file_close(handle);
+        dos_close(handle);
         return 0;
     }
 
@@ -158,7 +159,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
             break;
         ok = append(t, fill);
     }
-    hlp_file_close(handle);
+    dos_close(handle);
     hand_over(doc, t);
     if (!ok) {
         hlp_free_document(doc);

@@ -2,8 +2,8 @@
 // buffer, as DOS text: carriage returns dropped, a Ctrl-Z ends the file.
 #include <cstring>
 
+#include "dosfile/dosfile.h"
 #include "help/help_doc.h"
-#include "help/help_files.h"
 #include "help/help_reader.h"
 
 static constexpr size_t read_buffer_size = 2048;
@@ -21,7 +21,7 @@ void hlp_reader_reset()
 
 static bool refill(int handle)
 {
-    const long n = hlp_file_read(handle, read_buffer, read_buffer_size);
+    const long n = dos_read(handle, read_buffer, read_buffer_size);
     read_pos = 0;
     read_fill = n > 0 ? static_cast<size_t>(n) : 0;
     return read_fill > 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dosfile/dosfile.h"
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_reader.h"
@@ -371,7 +372,7 @@ TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange) {
 
 TEST_F(HelpLoad, ReadLineReportsTheEnd) {
     put_file("R.TXT", "ab\ncd");
-    const int handle = hlp_file_open("R.TXT");
+    const int handle = dos_open("R.TXT");
     ASSERT_GE(handle, 0);
     char line[8];
     EXPECT_EQ(hlp_read_line(handle, line, 7), 1);
@@ -380,17 +381,17 @@ TEST_F(HelpLoad, ReadLineReportsTheEnd) {
     EXPECT_STREQ(line, "cd");
     EXPECT_EQ(hlp_read_line(handle, line, 7), 0);
     EXPECT_STREQ(line, "");
-    hlp_file_close(handle);
+    dos_close(handle);
 
     put_file("S.TXT", "abcdefghij");
-    const int short_handle = hlp_file_open("S.TXT");
+    const int short_handle = dos_open("S.TXT");
     EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
     EXPECT_STREQ(line, "abcd");
     EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
     EXPECT_STREQ(line, "efgh");
     EXPECT_EQ(hlp_read_line(short_handle, line, 4), 0);
     EXPECT_STREQ(line, "ij");
-    hlp_file_close(short_handle);
+    dos_close(short_handle);
 }
 
 TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor) {

@@ -79,13 +79,10 @@ protected:
     }
 
     // Interior cell (x, y) of the frame window on the screen.
-    static uint8_t cell_ch(int x, int y) { return con_video[2 * ((y + 1) * con_columns + x + 1)]; }
-    static uint8_t cell_attr(int x, int y) { return con_video[2 * ((y + 1) * con_columns + x + 1) + 1]; }
+    static uint8_t cell_ch(int x, int y) { return pc_test_char(x + 1, y + 1); }
+    static uint8_t cell_attr(int x, int y) { return pc_test_attr(x + 1, y + 1); }
     static std::string row_text(int y, int from, int count) {
-        std::string s;
-        for (int x = from; x < from + count; x++)
-            s += static_cast<char>(cell_ch(x, y));
-        return s;
+        return pc_test_text(y + 1, from + 1, from + count);
     }
 
     // Draws line into interior row 0 as the viewer does: cursor at the row
