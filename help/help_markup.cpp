@@ -1,5 +1,6 @@
 // help_markup.cpp - the line processor: walks a line, applies each back-quote
 // command and writes the ordinary characters into the window.
+#include <algorithm>
 #include <cstring>
 
 #include "console/console_timer.h"
@@ -81,6 +82,18 @@ void put_char(MarkupRun& run, char c)
         win->cur_y = y;
     }
     run.display_index++;
+}
+
+// A run of ordinary characters: the ones before the first display column
+// are only counted.
+void put_text(MarkupRun& run, const char* text, size_t length)
+{
+    const size_t hidden = run.display_index >= run.first_col
+                              ? 0
+                              : std::min(length, static_cast<size_t>(run.first_col - run.display_index));
+    run.display_index = static_cast<int16_t>(run.display_index + hidden);
+    for (size_t i = hidden; i < length; i++)
+        put_char(run, text[i]);
 }
 
 // The COLOR family: (fg,bg) colour names, or () for the text colour.
@@ -261,10 +274,14 @@ int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t b
 
     char* p = line;
     while (*p) {
-        if (*p == HLP_COMMAND_MARK)
+        if (*p == HLP_COMMAND_MARK) {
             p = apply_command(run, p);
-        else
-            put_char(run, *p++);
+            continue;
+        }
+        const char* mark = std::strchr(p, HLP_COMMAND_MARK);
+        const size_t length = mark ? static_cast<size_t>(mark - p) : std::strlen(p);
+        put_text(run, p, length);
+        p += length;
     }
     return 1;
 }

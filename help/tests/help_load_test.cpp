@@ -171,7 +171,7 @@ TEST_F(HelpLoad, WidestDisplayWidthLeavesMarkupOut) {
     EXPECT_EQ(widest, 14);
 }
 
-TEST_F(HelpLoad, TablesGrowBy128AndOutOfMemoryReleasesEverything) {
+TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
     std::string text;
     for (int i = 0; i < 129; i++)
         text += "`KEYWORD(k" + std::to_string(i) + ",T);" + (i + 1 < 129 ? "\n" : "");
