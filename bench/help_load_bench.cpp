@@ -3,6 +3,9 @@
 //
 //   help-bench-load FILE [RUNS]   median and fastest of RUNS loads (default 50)
 //   help-bench-load FILE --once   one load; peak memory of the process before and after
+//
+// After the timed loads it also times a search from the top of the document
+// for the text of its last line (case-insensitive, commands stepped over).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -11,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "help/help_doc.h"
+#include "help/help_search.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
 
@@ -88,6 +93,32 @@ int main(int argc, char** argv)
         load_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         free_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
+    // Search from line 0 for the last line's first word, as Repeat does.
+    if (!load_once(&doc, argv[1], &lines, &keywords))
+        return 1;
+    std::string last = doc.lines[doc.line_count - 1];
+    for (int16_t i = doc.line_count - 1; i >= 0 && last.empty(); i--)
+        last = doc.lines[i];   // page fill lines are empty
+    const size_t word = last.find_first_not_of(' ');
+    const std::string pattern = last.substr(word, last.find(' ', word) - word);
+    std::vector<double> search_ms, search_cpu_ms;
+    int16_t found = HLP_NOT_FOUND;
+    for (int i = 0; i < runs; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpu_ms();
+        int16_t col = 0;
+        found = hlp_search_lines(pattern.c_str(), 0, &col, doc.lines, doc.line_count, HLP_SEARCH_FORWARD,
+                                 HLP_CASE_INSENSITIVE);
+        search_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        search_cpu_ms.push_back(cpu_ms() - c0);
+    }
+    hlp_free_document(&doc);
+    std::sort(search_ms.begin(), search_ms.end());
+    std::sort(search_cpu_ms.begin(), search_cpu_ms.end());
+    std::printf("search \"%s\" found on line %d: search_ms median %.2f fastest %.2f cpu_ms median %.2f\n",
+                pattern.c_str(), found, search_ms[search_ms.size() / 2], search_ms[0],
+                search_cpu_ms[search_cpu_ms.size() / 2]);
+
     std::sort(load_ms.begin(), load_ms.end());
     std::sort(free_ms.begin(), free_ms.end());
     std::sort(load_cpu_ms.begin(), load_cpu_ms.end());

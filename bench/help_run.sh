@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of help-file loading: generates a seeded help file of 32,000
 # lines (about 2.5 MB, markup on most lines, 10,000 keywords), times loading
-# it into a document in-process, measures the peak memory of one load, and
+# it into a document in-process (and a search from the top for the text of
+# the last line), measures the peak memory of one load, and
 # sets less beside it (`less -F +G` on an 80x25 pseudo-terminal until it
 # shows the end of the same file). Not a test: it prints figures and never
 # fails on them.
@@ -32,10 +33,13 @@ size=$(stat -c %s "$file")
 echo "== file: $file, $size bytes, $LINES_ lines, $KEYWORDS keywords, seed $SEED"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-load=$("$BUILD/bench/help-bench-load" "$file" "$RUNS")
+timed=$("$BUILD/bench/help-bench-load" "$file" "$RUNS")
+load=$(grep '^lines' <<<"$timed")
+search=$(grep '^search' <<<"$timed")
 once=$("$BUILD/bench/help-bench-load" "$file" --once)
 less_line=$(/usr/bin/python3 "$root/bench/help_less.py" "$file" 20)
 echo "load:   $load"
+echo "$search"
 echo "memory: $once"
 echo "less:   $less_line"
 

@@ -26,10 +26,11 @@ size_t next_plain(const char* line, size_t i)
     return past_commands(line, i + 1);
 }
 
-uint8_t fold(char c, bool case_sensitive)
+// hlp_upcase, where the compiler can inline it into the search loops.
+inline uint8_t fold(char c, bool case_sensitive)
 {
     const uint8_t byte = static_cast<uint8_t>(c);
-    return case_sensitive ? byte : hlp_upcase(byte);
+    return (!case_sensitive && byte >= 'a' && byte <= 'z') ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
 }
 
 // Whether pattern matches at line[i]: plain bytes, or displayed characters
@@ -52,19 +53,30 @@ long find_from(const char* line, size_t from, const char* pattern, bool case_sen
 {
     if (!pattern || !*pattern || !line)
         return -1;
-    if (!std::strchr(line + from, HLP_COMMAND_MARK))
-        skip_markup = false;   // nothing to step over: a plain search
     if (!skip_markup && case_sensitive) {
         const char* found = std::strstr(line + from, pattern);
         return found ? found - line : -1;
     }
-    size_t i = skip_markup ? past_commands(line, from) : from;
-    while (line[i]) {
-        if (matches_at(line, i, pattern, case_sensitive, skip_markup))
-            return static_cast<long>(i);
-        i = skip_markup ? next_plain(line, i) : i + 1;
+    // Candidates are the characters equal to the pattern's first one; with
+    // skip_markup only those outside commands, taken a run of ordinary
+    // characters (up to the next back-quote) at a time.
+    const uint8_t first = fold(pattern[0], case_sensitive);
+    size_t i = from;
+    for (;;) {
+        if (skip_markup)
+            i = past_commands(line, i);
+        if (!line[i])
+            return -1;
+        const char* mark = skip_markup ? std::strchr(line + i, HLP_COMMAND_MARK) : nullptr;
+        const size_t end = mark ? static_cast<size_t>(mark - line) : i + std::strlen(line + i);
+        for (size_t j = i; j < end; j++) {
+            if (fold(line[j], case_sensitive) == first && matches_at(line, j, pattern, case_sensitive, skip_markup))
+                return static_cast<long>(j);
+        }
+        if (!mark)
+            return -1;
+        i = end;
     }
-    return -1;
 }
 
 // The displayed characters before line[pos].
