@@ -1,9 +1,13 @@
 // help_load_fuzz.cpp: libFuzzer target for help files: the line reader, tab
 // expansion, the markup processor while loading (keyword rewrites and the
 // colour commands written in) and while drawing every stored line into a
-// window, and releasing the document.
+// window, the text search over the loaded lines (in one line, forwards and
+// backwards over the run, and the target of every keyword), and releasing
+// the document.
 // Input: a byte for the page rows, a byte for the tab width (signed), a byte
-// for the first display column when drawing, then the help file itself.
+// for the first display column when drawing and the start column of the
+// searches, then the help file itself. The search pattern is a piece of the
+// file: up to 6 bytes from its middle.
 // The file is written group-writable, so its DOS commands are never run; a
 // DELAY in it is renamed before it is written, so that no input waits.
 #include <cstddef>
@@ -16,6 +20,7 @@
 #include "console/console.h"
 #include "help/help_doc.h"
 #include "help/help_markup.h"
+#include "help/help_search.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
 #include "testing/fuzz_files.h"
@@ -49,6 +54,38 @@ void check_document(const HelpDoc& doc, int16_t page_rows)
     }
     if (count != doc.keyword_count)
         std::abort();
+}
+
+void check_searches(const HelpDoc& doc, const std::string& text, int16_t start_col)
+{
+    const size_t middle = text.size() / 2;
+    std::string pattern = text.substr(middle, 6);
+    pattern = pattern.substr(0, std::strlen(pattern.c_str()));   // up to a NUL
+    for (int16_t i = 0; i < doc.line_count; i++) {
+        const char* line = doc.lines[i];
+        for (int16_t flags = 0; flags < 4; flags++) {
+            const char* found = hlp_find_text(line, pattern.c_str(), flags & 1, flags >> 1);
+            if (found && (found < line || found >= line + std::strlen(line) || pattern.empty()))
+                std::abort();
+        }
+    }
+    for (int16_t direction : {HLP_SEARCH_FORWARD, HLP_SEARCH_BACKWARD}) {
+        const bool forward = direction == HLP_SEARCH_FORWARD;
+        char* const* first = forward ? doc.lines : doc.lines + doc.line_count - 1;
+        int16_t col = -1;
+        const int16_t offset = hlp_search_lines(pattern.c_str(), start_col, &col, first, doc.line_count,
+                                                direction, 0);
+        if (offset != HLP_NOT_FOUND &&
+            (col < 0 || (forward ? offset < 0 || offset >= doc.line_count : offset > 0 || -offset >= doc.line_count)))
+            std::abort();
+    }
+    int checked = 0;
+    for (const Keyword* k = doc.first_keyword; k && checked < 64; k = k->next, checked++) {
+        int16_t line = -1, col = -1;
+        if (hlp_locate_target(&doc, k->target, k->line, &line, &col) &&
+            (line < 0 || line >= doc.line_count || col < 0))
+            std::abort();
+    }
 }
 
 }  // namespace
@@ -91,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (hlp_load_document(&doc, handle, page_rows, &widest) != 1)
         std::abort();
     check_document(doc, page_rows);
+    check_searches(doc, text, first_col);
 
     // Draw every line as the viewer does, sounds included.
     const uint8_t base = doc.text_colour;
