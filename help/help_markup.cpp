@@ -69,6 +69,8 @@ void put_char(MarkupRun& run, char c)
     if (run.display_index >= run.first_col && win->cur_x < text_width) {
         const int16_t x = win->cur_x;
         const int16_t y = win->cur_y;
+        const uint16_t flags = win->flags;
+        win->flags &= static_cast<uint16_t>(~WN_ADVANCE);   // no wrap or scroll at the last column
         if (run.first_char_pending) {
             wn_state_push(win->attr);
             win->attr = run.doc->first_char_colour;
@@ -78,7 +80,8 @@ void put_char(MarkupRun& run, char c)
         } else {
             wn_putc(static_cast<uint8_t>(c), win);
         }
-        win->cur_x = static_cast<int16_t>(x + 1);   // the viewer moves the cursor itself
+        win->flags = flags;
+        win->cur_x = static_cast<int16_t>(x + 1);
         win->cur_y = y;
     }
     run.display_index++;

@@ -44,6 +44,11 @@ int hlp_read_line(int handle, char* line, int16_t max)
                 run = static_cast<size_t>(static_cast<const char*>(found) - start);
         }
         std::memcpy(line + n, start, run);
+        // The PC shows a NUL byte as a blank; kept as 0 it would end the line.
+        for (size_t k = n; k < n + run; k++) {
+            if (line[k] == '\0')
+                line[k] = ' ';
+        }
         n += run;
         read_pos += run;
         if (read_pos >= read_fill)

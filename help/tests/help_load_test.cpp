@@ -84,6 +84,7 @@ TEST_F(HelpLoad, FileTextRules) {
         {"a line of exactly 255", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
         {"a line of 510", std::string(510, 'w'), {std::string(255, 'w'), std::string(255, 'w')}},
         {"a carriage return after 255", std::string(255, 'v') + "\r\nz", {std::string(255, 'v'), "z"}},
+        {"NUL bytes show as blanks", std::string("a\0b\0\n", 5), {"a b", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
