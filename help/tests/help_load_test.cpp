@@ -2,6 +2,7 @@
 // them into the document with the page fill, and releasing them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -372,27 +373,30 @@ TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange) {
 }
 
 TEST_F(HelpLoad, ReadLineReportsTheEnd) {
-    put_file("R.TXT", "ab\ncd");
-    const int handle = dos_open("R.TXT");
-    ASSERT_GE(handle, 0);
-    char line[8];
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 1);
-    EXPECT_STREQ(line, "ab");
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 0);
-    EXPECT_STREQ(line, "cd");
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 0);
-    EXPECT_STREQ(line, "");
-    dos_close(handle);
-
-    put_file("S.TXT", "abcdefghij");
-    const int short_handle = dos_open("S.TXT");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
-    EXPECT_STREQ(line, "abcd");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
-    EXPECT_STREQ(line, "efgh");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 0);
-    EXPECT_STREQ(line, "ij");
-    dos_close(short_handle);
+    const struct {
+        const char* text;
+        int16_t max;
+        long failing_read;   // 0: none
+        std::vector<std::pair<int, std::string>> reads;
+    } cases[] = {
+        {"ab\ncd", 7, 0, {{1, "ab"}, {0, "cd"}, {0, ""}}},
+        {"abcdefghij", 4, 0, {{1, "abcd"}, {1, "efgh"}, {0, "ij"}}},
+        {"ab\ncd", 7, 1, {{0, ""}}},   // a read error is the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        put_file("R.TXT", c.text);
+        const int handle = dos_open("R.TXT");
+        ASSERT_GE(handle, 0);
+        dos_test_fail(DOS_OP_READ, c.failing_read ? dos_test_calls(DOS_OP_READ) + c.failing_read : 0, EIO);
+        char line[8];
+        for (const auto& [result, text] : c.reads) {
+            EXPECT_EQ(hlp_read_line(handle, line, c.max), result);
+            EXPECT_EQ(line, text);
+        }
+        dos_close(handle);
+        dos_reset();
+    }
 }
 
 TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor) {
