@@ -221,6 +221,8 @@ public:
         if (!screen_ || suspended_)
             return;
         tone(0);
+        // The other program owns the terminal meanwhile: nothing to give back.
+        pc_signals_terminal_taken(std::string(), -1);
         endwin();
         std::fflush(stdout);
         suspended_ = true;
@@ -231,6 +233,7 @@ public:
         if (!screen_ || !suspended_)
             return;
         suspended_ = false;
+        pc_signals_terminal_taken(give_back_text(), console_fd_.load());
         clearok(curscr, TRUE);   // the other program drew over everything
         shown_.clear();
         present();
