@@ -14,31 +14,12 @@
 #include "console/console_input.h"
 #include "console/console_timer.h"
 #include "help/help_run.h"
+#include "help/tests/help_caller_screen.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
 #include "window/window.h"
 
 namespace {
-
-// A 25x80 screen in the /dev/vcsa layout, the cursor on the blank before the
-// word PRINT on row 3 (column 10).
-std::string write_snapshot() {
-    std::string path = ::testing::TempDir() + "help_run_test_snapshot_" + std::to_string(::getpid()) + ".bin";
-    std::string data = {25, 80, 10, 3};
-    for (int row = 0; row < 25; row++) {
-        std::string line = row == 3 ? "C:\\> edit  PRINT statement" : "caller row " + std::to_string(row);
-        line.resize(80, ' ');
-        for (char ch : line) {
-            data += ch;
-            data += '\x07';
-        }
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return "";
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-    return path;
-}
 
 class HelpRun : public ::testing::Test {
 protected:
@@ -85,7 +66,7 @@ TEST_F(HelpRun, UsageIsPrintedWithoutStartingThePc) {
 }
 
 TEST_F(HelpRun, WholeFlowOnTheHeadlessPc) {
-    snapshot_ = write_snapshot();
+    snapshot_ = write_caller_screen("help_run_test_snapshot");
     ASSERT_NE(snapshot_, "");
     struct Case {
         const char* what;
