@@ -16,7 +16,6 @@ namespace {
 
 // One pass over one line.
 struct MarkupRun {
-    char* line;
     int16_t line_index;
     int16_t first_col;
     uint8_t base_colour;
@@ -270,7 +269,7 @@ int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t b
     if (!line || !doc || !std::strchr(line, HLP_COMMAND_MARK))
         return 0;
     Window scratch{};   // while loading without a window: attributes only, no cells
-    MarkupRun run{line, line_index, first_col, base_colour, play != 0, loading != 0,
+    MarkupRun run{line_index, first_col, base_colour, play != 0, loading != 0,
                   doc, win ? win : &scratch, 0, false};
     if (run.loading)
         hlp_write_keyword_colours(line, doc);
