@@ -294,6 +294,17 @@ TEST_F(HelpLoad, FindsTheFileHereThenInTheHelpDirectory) {
         hlp_free_document(&doc);
     }
 
+    // A directory path far longer than 81 characters.
+    const std::string deep = scratch + "/" + std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    put_file(deep + "/X.HLP", "deep\n");
+    setenv("KOVHELP", deep.c_str(), 1);
+    const int deep_handle = hlp_open_document(&doc);
+    ASSERT_GE(deep_handle, 0);
+    ASSERT_EQ(hlp_load_document(&doc, deep_handle, 3, nullptr), 1);
+    EXPECT_STREQ(doc.lines[0], "deep");
+    hlp_free_document(&doc);
+
     // A file in the current directory wins.
     put_file("X.HLP", "current\n");
     const int handle = hlp_open_document(&doc);
