@@ -1,5 +1,7 @@
 // pc_testing.h - one-call start of the virtual PC for layer tests, and readers
 // of the screen for assertions.
+//
+// The readers never fail: a cell outside the text page reads as 0.
 #pragma once
 #include <cstdint>
 #include <string>
