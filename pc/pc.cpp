@@ -3,14 +3,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "pc/pc_internal.h"
+#include "pc/pc_signals.h"
 #include "pc/pc_snapshot.h"
 #include "pc/pc_terminal.h"
 
 // Read by the timer thread too (tones); it runs only while a backend is open.
 static std::atomic<PcTerminal*> pc_term{nullptr};
 static bool pc_real_clock_running;
+// Passes of input waits in a row that found the script run out but a press
+// still unread.
+static int pc_starved_passes;
 
 PcTerminal* pc_terminal() { return pc_term; }
 
@@ -26,15 +31,23 @@ int pc_start(const PcOptions& options, std::string* why)
     pc_clock_use(options.clock);
     pc_kbd_reset();
     pc_mouse_reset_state();
+    pc_starved_passes = 0;
     pc_vector_set(0x08, pc_bios_int08);
 
-    PcTerminal* term = options.backend == PcBackend::Headless
-                           ? pc_make_headless_terminal_rows(options.headless_rows)
-                           : pc_make_curses_terminal();
+    // The signals are taken before the real terminal is touched, so that
+    // none can end the program between a change and its undo; a start that
+    // fails gives them back. The headless backend leaves the test process's
+    // signals alone.
+    const bool real_terminal = options.backend != PcBackend::Headless;
+    if (real_terminal)
+        pc_signals_take();
+    PcTerminal* term = real_terminal ? pc_make_curses_terminal()
+                                     : pc_make_headless_terminal_rows(options.headless_rows);
     int rows = 25;
     std::string reason;
     if (term->open(&rows, &reason) != 0) {
         delete term;
+        pc_signals_give_back();
         if (why)
             *why = reason;
         return -1;
@@ -82,6 +95,7 @@ void pc_stop()
     }
     term->tone(0);
     term->close();
+    pc_signals_give_back();   // after the terminal is back as it was
     pc_term = nullptr;
     delete term;
 }
@@ -107,4 +121,22 @@ void pc_idle()
         term->pump_input(0);
         pc_clock_advance(1);
     }
+}
+
+void pc_idle_for_input()
+{
+    PcTerminal* term = pc_term.load();
+    if (!term) {
+        std::fputs("virtual PC: waiting for input, but the PC is not started\n", stderr);
+        std::abort();
+    }
+    if (term->input_exhausted() && !pc_kbd_waiting()) {
+        if (!pc_mouse_press_unread() || ++pc_starved_passes > PC_INPUT_GRACE_PASSES) {
+            std::fputs("headless PC: the input script ran out while the program waits for input\n", stderr);
+            std::abort();
+        }
+    } else {
+        pc_starved_passes = 0;
+    }
+    pc_idle();
 }
