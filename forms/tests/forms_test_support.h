@@ -1,0 +1,173 @@
+// forms_test_support.h - a started headless PC with a mouse, input scripts
+// of keys and mouse reports, and readers of the screen's character and
+// attribute grids, for the forms layer's tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/console_input.h"
+#include "forms/forms.h"
+#include "pc/pc.h"
+#include "pc/pc_cp437.h"
+#include "pc/pc_headless.h"
+#include "pc/pc_mouse.h"
+#include "pc/pc_testing.h"
+#include "window/window_alloc.h"
+
+// One step of an input script.
+struct Ev {
+    enum Kind { Key, Move, Press, Release, RightPress, Wait } kind;
+    int a = 0, b = 0;   // key code; or column, row; or passes
+};
+inline Ev key(int code) { return {Ev::Key, code}; }
+inline Ev move(int col, int row) { return {Ev::Move, col, row}; }
+inline Ev press(int col, int row) { return {Ev::Press, col, row}; }
+inline Ev rpress(int col, int row) { return {Ev::RightPress, col, row}; }
+inline Ev release(int col, int row) { return {Ev::Release, col, row}; }
+inline Ev wait(int passes) { return {Ev::Wait, passes}; }
+using Script = std::vector<Ev>;
+
+// Typed text as a run of key steps.
+inline Script text(const std::string& s) {
+    Script out;
+    for (unsigned char c : s) out.push_back(key(c));
+    return out;
+}
+inline Script operator+(Script a, const Script& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+// A press and its release on one cell.
+inline Script click(int col, int row) { return {press(col, row), release(col, row)}; }
+
+// Driver units per text cell (the console reads rows in con_cell_height units).
+inline void queue_script(const Script& script) {
+    for (const Ev& e : script) {
+        int ux = e.a * 8, uy = e.b * con_cell_height;
+        switch (e.kind) {
+        case Ev::Key:
+            pc_headless_queue_key(e.a < 0x100 ? static_cast<uint16_t>(e.a) : static_cast<uint16_t>((e.a - 0x100) << 8));
+            break;
+        case Ev::Move: case Ev::Release: pc_headless_queue_mouse(ux, uy, 0); break;
+        case Ev::Press: pc_headless_queue_mouse(ux, uy, 1); break;
+        case Ev::RightPress: pc_headless_queue_mouse(ux, uy, 2); break;
+        case Ev::Wait: pc_headless_queue_wait(e.a); break;
+        }
+    }
+}
+
+// Passes of an idle loop seen with the script used up; a run still waiting
+// after this many is stuck.
+inline int& forms_test_idle_passes() {
+    static int passes = 0;
+    return passes;
+}
+
+// Idle hook: a run that outlives its script fails the test and is ended by
+// releasing the buttons and pressing Esc until it returns.
+inline void forms_test_idle() {
+    if (pc_headless_queue_size() != 0) {
+        forms_test_idle_passes() = 0;
+        return;
+    }
+    if (++forms_test_idle_passes() == 500) {
+        ADD_FAILURE() << "the form is still waiting after its input script ended";
+        pc_headless_queue_mouse(0, 0, 0);
+        for (int i = 0; i < 8; i++) pc_headless_queue_key(27);
+    }
+}
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pc_test_start(25), 0);
+        forms_reset();
+        pc_mouse_set_installed(true);
+        mou_init();
+        ASSERT_NE(mou_present, 0);
+        // The pointer starts off every window, in the bottom-right corner.
+        pc_mouse_report(79 * 8, 24 * con_cell_height, 0);
+        pc_clock_advance(10);   // past the start-up window of the mouse poll rate limit
+        forms_test_idle_passes() = 0;
+        kbd_set_idle(forms_test_idle);
+        set = WindowSet{};
+    }
+    void TearDown() override {
+        for (int16_t i = 0; i < set.count; i++)
+            if (set.items[i].type == ITEM_WINDOW) set_close_window(&set, i);
+        set_free(&set);
+        EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
+        wn_alloc_fail_after(-1);
+        kbd_set_idle(nullptr);
+        pc_stop();
+    }
+
+public:
+    WindowSet set{};
+
+    static uint8_t ch_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) & 0xFF); }
+    static uint8_t attr_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) >> 8); }
+    // Characters of screen rows top..bottom, columns left..right, as the
+    // glyphs of code page 437 in UTF-8.
+    static std::vector<std::string> chars(int left, int top, int right, int bottom) {
+        std::vector<std::string> rows;
+        for (int r = top; r <= bottom; r++) {
+            std::string s;
+            for (int c = left; c <= right; c++) s += utf8(pc_cp437_to_unicode(ch_at(c, r)));
+            rows.push_back(s);
+        }
+        return rows;
+    }
+    static std::string utf8(char32_t u) {
+        std::string s;
+        if (u < 0x80) {
+            s += static_cast<char>(u);
+        } else if (u < 0x800) {
+            s += static_cast<char>(0xC0 | (u >> 6));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (u >> 12));
+            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        }
+        return s;
+    }
+    // Attributes of the same cells, one letter each through legend
+    // ("a=17 b=30 ..."); an attribute missing from it shows as '?'.
+    static std::vector<std::string> attrs(int left, int top, int right, int bottom, const std::string& legend) {
+        std::map<int, char> letter;
+        for (size_t i = 0; i + 3 < legend.size() + 1; i++) {
+            if (legend[i + 1] == '=' && i + 3 < legend.size() + 1) {
+                letter[std::stoi(legend.substr(i + 2, 2), nullptr, 16)] = legend[i];
+                i += 3;
+            }
+        }
+        std::vector<std::string> rows;
+        for (int r = top; r <= bottom; r++) {
+            std::string s;
+            for (int c = left; c <= right; c++) {
+                auto it = letter.find(attr_at(c, r));
+                s += it != letter.end() ? it->second : '?';
+            }
+            rows.push_back(s);
+        }
+        return rows;
+    }
+    // Queues the script and runs the form over the window item at index.
+    int16_t run(int16_t index, uint16_t options, const Script& script) {
+        queue_script(script);
+        return frm_run(&set, index, options);
+    }
+};
+
+// Prints a grid one row a line, for failure messages.
+inline std::string show_grid(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const auto& r : rows) s += "|" + r + "|\n";
+    return s;
+}
