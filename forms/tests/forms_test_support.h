@@ -110,6 +110,14 @@ protected:
 public:
     WindowSet set{};
 
+    // Fills the screen with letters that differ cell by cell.
+    static void scr_fill() {
+        for (int r = 0; r < con_rows; r++)
+            for (int c = 0; c < con_columns; c++) {
+                con_video[2 * (r * con_columns + c)] = static_cast<uint8_t>('A' + (c + r) % 26);
+                con_video[2 * (r * con_columns + c) + 1] = 0x07;
+            }
+    }
     static uint8_t ch_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) & 0xFF); }
     static uint8_t attr_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) >> 8); }
     // Characters of screen rows top..bottom, columns left..right, as the
