@@ -123,7 +123,8 @@ TEST_F(WindowSets, HitTestFindsTheLastChildUnderTheCell) {
 }
 
 TEST_F(WindowSets, OpeningAndClosing) {
-    scr_fill();
+    pc_test_fill_pattern();
+    const uint8_t under = ch_at(20, 7);
     ASSERT_EQ(search_dialog_build(&set), 1);
     EXPECT_EQ(set_open_window(&set, 1), 0) << "not a window item";
     EXPECT_EQ(set_open_window(&set, 12), 0) << "beyond the table";
@@ -143,7 +144,7 @@ TEST_F(WindowSets, OpeningAndClosing) {
     EXPECT_EQ(set_redraw_item(&set, 4), 1);
     EXPECT_EQ(set_close_window(&set, 0), 1);
     EXPECT_EQ(set.items[0].data, nullptr);
-    EXPECT_EQ(ch_at(20, 7), 'A' + (20 + 7) % 26) << "the screen under it is back";
+    EXPECT_EQ(ch_at(20, 7), under) << "the screen under it is back";
     EXPECT_EQ(set_redraw_item(&set, 4), 0) << "its window is closed";
     EXPECT_EQ(set_close_window(&set, 0), 0);
 }

@@ -1,6 +1,8 @@
-// forms_test_support.h - a started headless PC with a mouse, input scripts
-// of keys and mouse reports, and readers of the screen's character and
-// attribute grids, for the forms layer's tests.
+// forms_test_support.h - a started headless PC with a mouse (one start-up for
+// the forms layer's tests, through forms_reset), input scripts of keys and
+// mouse reports, and readers of screen rectangles as character and attribute
+// grids. A run that outlives its script stops the test: the headless PC
+// aborts a wait for input that can no longer come.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -61,27 +63,6 @@ inline void queue_script(const Script& script) {
     }
 }
 
-// Passes of an idle loop seen with the script used up; a run still waiting
-// after this many is stuck.
-inline int& forms_test_idle_passes() {
-    static int passes = 0;
-    return passes;
-}
-
-// Idle hook: a run that outlives its script fails the test and is ended by
-// releasing the buttons and pressing Esc until it returns.
-inline void forms_test_idle() {
-    if (pc_headless_queue_size() != 0) {
-        forms_test_idle_passes() = 0;
-        return;
-    }
-    if (++forms_test_idle_passes() == 500) {
-        ADD_FAILURE() << "the form is still waiting after its input script ended";
-        pc_headless_queue_mouse(0, 0, 0);
-        for (int i = 0; i < 8; i++) pc_headless_queue_key(27);
-    }
-}
-
 class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,8 +74,6 @@ protected:
         // The pointer starts off every window, in the bottom-right corner.
         pc_mouse_report(79 * 8, 24 * con_cell_height, 0);
         pc_clock_advance(10);   // past the start-up window of the mouse poll rate limit
-        forms_test_idle_passes() = 0;
-        kbd_set_idle(forms_test_idle);
         set = WindowSet{};
     }
     void TearDown() override {
@@ -103,23 +82,14 @@ protected:
         set_free(&set);
         EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
         wn_alloc_fail_after(-1);
-        kbd_set_idle(nullptr);
         pc_stop();
     }
 
 public:
     WindowSet set{};
 
-    // Fills the screen with letters that differ cell by cell.
-    static void scr_fill() {
-        for (int r = 0; r < con_rows; r++)
-            for (int c = 0; c < con_columns; c++) {
-                con_video[2 * (r * con_columns + c)] = static_cast<uint8_t>('A' + (c + r) % 26);
-                con_video[2 * (r * con_columns + c) + 1] = 0x07;
-            }
-    }
-    static uint8_t ch_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) & 0xFF); }
-    static uint8_t attr_at(int col, int row) { return static_cast<uint8_t>(pc_test_cell(col, row) >> 8); }
+    static uint8_t ch_at(int col, int row) { return pc_test_char(col, row); }
+    static uint8_t attr_at(int col, int row) { return pc_test_attr(col, row); }
     // Characters of screen rows top..bottom, columns left..right, as the
     // glyphs of code page 437 in UTF-8.
     static std::vector<std::string> chars(int left, int top, int right, int bottom) {
