@@ -14,8 +14,8 @@
 #include "console/console.h"
 #include "console/console_input.h"
 #include "forms/forms.h"
+#include "forms/tests/screen_cells.h"
 #include "pc/pc.h"
-#include "pc/pc_cp437.h"
 #include "pc/pc_headless.h"
 #include "pc/pc_mouse.h"
 #include "pc/pc_testing.h"
@@ -95,25 +95,12 @@ public:
     static std::vector<std::string> chars(int left, int top, int right, int bottom) {
         std::vector<std::string> rows;
         for (int r = top; r <= bottom; r++) {
+            std::vector<std::string> cells = screen_row_cells(r);
             std::string s;
-            for (int c = left; c <= right; c++) s += utf8(pc_cp437_to_unicode(ch_at(c, r)));
+            for (int c = left; c <= right && c < static_cast<int>(cells.size()); c++) s += cells[c];
             rows.push_back(s);
         }
         return rows;
-    }
-    static std::string utf8(char32_t u) {
-        std::string s;
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
-        return s;
     }
     // Attributes of the same cells, one letter each through legend
     // ("a=17 b=30 ..."); an attribute missing from it shows as '?'.

@@ -21,9 +21,9 @@
 #include "console/console.h"
 #include "console/console_input.h"
 #include "forms/forms.h"
+#include "forms/tests/screen_cells.h"
 #include "forms/tests/search_dialog.h"
 #include "pc/pc.h"
-#include "pc/pc_cp437.h"
 #include "pc/pc_headless.h"
 #include "pc/pc_mouse.h"
 #include "pc/pc_terminal_map.h"
@@ -54,21 +54,6 @@ bool load_script(const char* path) {
     return true;
 }
 
-std::string utf8(char32_t u) {
-    std::string s;
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return s;
-}
-
 // One line per cell: "cell ROW COL FG BG TEXT", colours as the terminal
 // numbers them.
 void dump_cells() {
@@ -76,13 +61,14 @@ void dump_cells() {
     std::memcpy(state.palette, pc_vga.palette, sizeof state.palette);
     state.mode_control = pc_vga.mode_control;
     state.mono = pc_vga.mode == 7;
-    for (int row = kTop; row <= kBottom; row++)
+    for (int row = kTop; row <= kBottom; row++) {
+        const std::vector<std::string> glyphs = screen_row_cells(row);
         for (int col = kLeft; col <= kRight; col++) {
             uint16_t cell = pc_test_cell(col, row);
             PcCellLook look = pc_cell_look(static_cast<uint8_t>(cell >> 8), state, kTerminalColours);
-            std::printf("cell %d %d %d %d %s\n", row, col, look.fg, look.bg,
-                        utf8(pc_cp437_to_unicode(static_cast<uint8_t>(cell & 0xFF))).c_str());
+            std::printf("cell %d %d %d %d %s\n", row, col, look.fg, look.bg, glyphs[col].c_str());
         }
+    }
 }
 
 }  // namespace
