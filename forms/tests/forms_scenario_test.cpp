@@ -242,6 +242,8 @@ std::vector<Scenario> scenarios() {
              EXPECT_EQ(kbd_event_kind, 1);
              EXPECT_EQ(mou_clicks, 1);
          }},
+        {"a right-button press", open_dialog, FRM_EXIT_UNMATCHED, {at(rpress, 5, 4), at(release, 5, 4)}, SD_BACKWARD,
+         0, 0, {}, "", {}, [](const WindowSet&) { EXPECT_EQ(mou_button, 1); }},
         {"an ungrouped check box toggles", open_dialog, FRM_EXIT_UNMATCHED,
          {key('a')}, SD_CASE, DX + 10, DY + 6, {"[♦] Case Sensitive"}, kDialogLegend, {"cccccccccccccccccc"},
          [](const WindowSet& s) { EXPECT_TRUE(on(s, SD_CASE)); }},
@@ -452,6 +454,14 @@ TEST_F(Scenarios, EventScriptInScreenOut) {
         if (sc.check) sc.check(set);
         TearDown();
     }
+}
+
+TEST_F(Scenarios, ASecondRunResumesWhereTheFocusWasLeft) {
+    open_dialog(&set);
+    EXPECT_EQ(run(0, FRM_EXIT_UNMATCHED, {key(KBD_TAB), key(KBD_TAB), key(KBD_TAB), key(27)}), -1);
+    EXPECT_TRUE(focused(set, SD_BACKWARD));
+    EXPECT_EQ(run(0, FRM_EXIT_UNMATCHED, {key(KBD_ENTER)}), SD_BACKWARD);
+    EXPECT_FALSE(focused(set, SD_FIELD));
 }
 
 }  // namespace
