@@ -111,6 +111,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
 // hardware cursor. Safe on a document that holds nothing.
 void hlp_free_document(HelpDoc* doc);
 
-// Back to the start state of the help layer's own globals: the line
-// reader's buffer, the repaint flag and the search options. For tests.
+// Back to the start state of the help layer's own globals (the line
+// reader's buffer, the repaint flag, the search options) and of the layers
+// below (forms_reset). For tests; call after the virtual PC started.
 void hlp_reset();

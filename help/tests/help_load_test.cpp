@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dosfile/dosfile.h"
+#include "console/console.h"
+#include "console/console_timer.h"
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_reader.h"
