@@ -119,12 +119,12 @@ int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_r
 int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_diag& d);
 
 // --- the dBASE III table (dbbuild_dbf.cpp) --------------------------------
-inline constexpr size_t DBF_HEADER_LEN = 32 + 32 * DBB_NFIELDS + 1;  // 481
+inline constexpr size_t DBF_HEADER_LEN = DB_HEADER_LEN;  // 481
 struct dbb_date { int year, month, day; };
 // Today's date, or the date of SOURCE_DATE_EPOCH when that is set, for
 // reproducible builds.
 dbb_date dbb_today();
-// The 481-byte table header for n records.
+// The 481-byte table header for n records, marked as code page 437.
 void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date);
 // Checks that an existing table's header is one this builder writes (version
 // 03h, the 14 fields, record length 131) and that the file size matches the

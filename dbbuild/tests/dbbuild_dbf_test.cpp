@@ -57,7 +57,8 @@ TEST_F(DbfFixture, HeaderAndRecordBytes) {
     EXPECT_EQ(get_le32(b + 4), n);
     EXPECT_EQ(get_le16(b + 8), 481);
     EXPECT_EQ(get_le16(b + 10), 131);
-    for (int i = 12; i < 32; ++i) EXPECT_EQ(b[i], 0) << "reserved byte " << i;
+    // Reserved bytes zero, but for the language driver: code page 437.
+    for (int i = 12; i < 32; ++i) EXPECT_EQ(b[i], i == 29 ? 0x01 : 0) << "reserved byte " << i;
     size_t width = 0;
     for (int f = 0; f < DBB_NFIELDS; ++f) {
         const uint8_t* fd = b + 32 + 32 * f;
