@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         std::printf("; index chain folded into the sorted blocks (it would have passed %zu blocks)",
                     DBB_FOLD_BLOCKS);
     else if (append)
-        std::printf("; %zu appended index block%s on the chain (folded past %zu)", res.chain_blocks,
+        std::printf("; extension chain: %zu appended index block%s (folded when past %zu)", res.chain_blocks,
                     res.chain_blocks == 1 ? "" : "s", DBB_FOLD_BLOCKS);
     std::printf("\n");
     return 0;

@@ -294,7 +294,7 @@ TEST(DbbuildProgram, CommandLine) {
         {"-p " + dir.path + " --check", 0, "2 records"},
         {"-p " + dir.path + " --no-fold --csv " + dir / "more.csv", 2, "--no-fold goes with --append"},
         {"-p " + dir.path + " --append --no-fold --csv " + dir / "more.csv", 0,
-         "appended 1 records, 2 characters outside code page 437 stored as ?; 1 appended index block on the chain"},
+         "appended 1 records, 2 characters outside code page 437 stored as ?; extension chain: 1 appended index block"},
         {"-p " + dir.path + " --check", 0, "3 records"},
     };
     write_text(dir / "in.csv", std::string(CSV_HEADER) + "K1A,A,,,,,,,,,,,,,\nTOOLONG1,B,,,,,,,,,,,,,\nW2B,C,,,,,,,,,,,,,\n");
