@@ -214,7 +214,7 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d);
 // set, the index is written afresh with every entry in the sorted blocks
 // instead (as --reindex does, from the index alone). res (when given)
 // receives what was done.
-inline constexpr size_t DBB_FOLD_BLOCKS = 16;
+inline constexpr size_t DBB_FOLD_BLOCKS = 4;
 struct dbb_append_result {
     size_t written = 0;       // records appended
     bool folded = false;      // the chain was folded into the sorted blocks
