@@ -18,20 +18,26 @@ static int pc_starved_passes;
 
 PcTerminal* pc_terminal() { return pc_term; }
 
+void pc_reset()
+{
+    pc_memory_reset();
+    pc_video_reset();
+    pc_dos_reset();
+    pc_timer_reset();
+    pc_kbd_reset();
+    pc_mouse_reset_state();
+    pc_curses_input_reset();
+    pc_starved_passes = 0;
+    pc_vector_set(0x08, pc_bios_int08);
+}
+
 int pc_start(const PcOptions& options, std::string* why)
 {
     if (pc_term)
         pc_stop();
 
-    pc_memory_reset();
-    pc_video_reset();
-    pc_dos_reset();
-    pc_timer_reset();
+    pc_reset();
     pc_clock_use(options.clock);
-    pc_kbd_reset();
-    pc_mouse_reset_state();
-    pc_starved_passes = 0;
-    pc_vector_set(0x08, pc_bios_int08);
 
     PcTerminal* term = options.backend == PcBackend::Headless
                            ? pc_make_headless_terminal_rows(options.headless_rows)

@@ -26,7 +26,13 @@ struct PcOptions {
     const char* snapshot = nullptr;  // caller's screen in /dev/vcsa layout (KOVHELP_SCREEN), or null
 };
 
-// Resets all virtual hardware to power-on state, opens the backend and lays the
+// Puts every module of the virtual PC back to power-on state: memory, video,
+// DOS, timer and clock counts, keyboard buffer, mouse driver, the terminal's
+// input decoder. The PC's one reset; pc_start begins with it. Call it only
+// while the PC is stopped: it stops the real clock's thread.
+void pc_reset();
+
+// Resets all virtual hardware to power-on state (pc_reset), opens the backend and lays the
 // caller's snapshot into video memory (a snapshot that does not fit the screen
 // is ignored). Returns 0, or -1 with a one-line reason in *why (then nothing
 // on the terminal was touched). A PC already started is stopped first.

@@ -31,6 +31,7 @@ constexpr int kMaxMouseRun = 64;      // reports the library can queue from one 
 PcKeyDecoder g_decoder;
 bool g_mouse = false;
 uint8_t g_buttons = 0;                // driver button bits down as the terminal told us
+unsigned g_quiet_passes = 0;          // pumps in a row that found nothing to read
 
 int64_t now_ms()
 {
@@ -95,6 +96,14 @@ void mouse_event(const MEVENT& ev)
 
 }  // namespace
 
+void pc_curses_input_reset()
+{
+    g_decoder = PcKeyDecoder{};
+    g_mouse = false;
+    g_buttons = 0;
+    g_quiet_passes = 0;
+}
+
 void pc_curses_input_setup()
 {
     raw();
@@ -130,9 +139,8 @@ bool pc_curses_input_pump(int timeout_ms)
     // Nothing to read: skip the library's own read, which costs several
     // system calls, except now and then so it still notices a resize
     // (it learns of that from a signal, not from the input).
-    static unsigned quiet_passes = 0;
     PcKey keys[PC_KEYMAP_MAX_OUT];
-    if ((ready == 0 || !room) && ++quiet_passes % kResizeCheckPasses != 0) {
+    if ((ready == 0 || !room) && ++g_quiet_passes % kResizeCheckPasses != 0) {
         if (room)
             push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
         return false;

@@ -22,7 +22,6 @@ int pc_kbd_free();
 // The shift state of the keys pushed from now on. INT 16h AH=02h answers the
 // state of the key last removed (or this one while the buffer is empty).
 void pc_kbd_set_shift(uint8_t shift_state);
-void pc_kbd_reset();
 
 // Shift-state bits of the BIOS.
 constexpr uint8_t PC_SHIFT_RIGHT = 0x01, PC_SHIFT_LEFT = 0x02, PC_SHIFT_CTRL = 0x04, PC_SHIFT_ALT = 0x08;

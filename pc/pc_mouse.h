@@ -21,4 +21,3 @@ void pc_mouse_set_installed(bool installed);
 void pc_mouse_report(int x, int y, uint8_t buttons);
 // Visibility counter (0 = shown, below 0 hidden), for the presenter.
 int pc_mouse_visible_level();
-void pc_mouse_reset_state();

@@ -3,6 +3,8 @@
 // and columns from the windows' images.
 #include "window/window_stack.h"
 
+#include "window/window_internal.h"
+
 Window* wn_bottom = nullptr;
 Window* wn_top_window = nullptr;
 uint16_t wn_count = 0;

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "console/console_input.h"
+#include "console/console_testing.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ class ConsoleTimer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(pc_test_start(), 0);
-        con_reset();
-        console_timer_reset();
-        console_input_reset();
+        ASSERT_EQ(con_test_start(), 0);
         g_idle_calls = 0;
     }
     void TearDown() override { tmr_remove(); }
@@ -214,8 +211,7 @@ static void start_real_clock_with_timer()
     o.clock = PcClockKind::Real;
     std::string why;
     ASSERT_EQ(pc_start(o, &why), 0) << why;
-    console_timer_reset();
-    console_input_reset();
+    con_reset();
     tmr_install(13107);
 }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
@@ -14,9 +15,7 @@ namespace {
 class ConsoleVideo : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
-        console_timer_reset();
+        ASSERT_EQ(con_test_start(25), 0);
     }
     void TearDown() override {
         pc_stop();

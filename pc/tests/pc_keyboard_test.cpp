@@ -3,6 +3,7 @@
 
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
+#include "pc/pc_internal.h"
 #include "pc/pc_testing.h"
 
 namespace {

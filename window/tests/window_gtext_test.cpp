@@ -22,19 +22,11 @@ class GtextTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        vid_reset();
-        wn_stack_reset();
         PcRegs r;
         r.ax = 0x0012;   // 640x480 16 colours
         pc_int10(r);
         ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
         pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
-    }
-    void TearDown() override {
-        wn_stack_reset();
-        pc_test_read_cells_from(nullptr, 0, 0);
-        vid_reset();
-        WindowTest::TearDown();
     }
     static int pixel(int x, int y) {
         size_t byte = static_cast<size_t>(y) * 80 + x / 8;

@@ -53,8 +53,6 @@ class StackProperty : public WindowTest, public testing::WithParamInterface<Sett
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        wn_stack_reset();
-        vid_reset();
         if (GetParam().gtext) {
             PcRegs r;
             r.ax = 0x0012;   // 640x480, 16 colours
@@ -67,9 +65,6 @@ protected:
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
-        wn_stack_reset();
-        pc_test_read_cells_from(nullptr, 0, 0);
-        vid_reset();
         WindowTest::TearDown();
     }
 

@@ -18,14 +18,6 @@ namespace {
 
 class VgaTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        vid_reset();
-    }
-    void TearDown() override {
-        vid_reset();
-        WindowTest::TearDown();
-    }
     static std::string temp_path(const std::string& name) {
         return testing::TempDir() + "window_vga_test_" + std::to_string(::getpid()) + "_" + name;
     }

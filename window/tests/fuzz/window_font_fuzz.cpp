@@ -15,9 +15,9 @@
 
 #include "console/console.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
 #include "pc/pc_video.h"
 #include "window/window.h"
+#include "window/window_testing.h"
 #include "window/window_vga.h"
 #include "testing/fuzz_files.h"
 
@@ -44,11 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t nops = (size - flen) / 9;
     for (size_t i = 0; i < sizeof g_table; i++) g_table[i] = static_cast<uint8_t>(i * 31 + opt);
 
-    if (pc_test_start(25) != 0) std::abort();
-    con_reset();
+    if (wn_test_start(25) != 0) std::abort();
     con_init();
-    wn_reset();
-    vid_reset();
     const bool graphics = opt & 1;
     if (graphics) {
         PcRegs r;
@@ -94,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t bpg = 0, last = 0;
     for (int16_t s = 0; s < 8; s++) vid_font_info(s, &bpg, &last);
     pc_present();
-    vid_reset();
     wn_reset();
     pc_stop();
     return 0;
