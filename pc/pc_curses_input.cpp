@@ -2,8 +2,8 @@
 // BIOS keyboard buffer, mouse reports to the mouse driver.
 //
 // The terminal runs raw (Ctrl-C, Ctrl-S, Ctrl-Z are keys like any other), the
-// library's escape wait is a few milliseconds so a lone Esc lands within one
-// fast tick, and its click resolution is off: the program counts double
+// library's escape wait is the Esc wait (PC_ESC_WAIT_MS) so a lone Esc lands
+// within one fast tick, and its click resolution is off: the program counts double
 // presses from the driver's press counts itself. The library is asked for
 // presses and releases only: with click events in its mask it folds a press
 // and release that arrive in one read into a click, even with a click
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kEscDelayMs = 5;        // the library's wait for the rest of a key sequence
 constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump from returning
 constexpr int kColumnUnits = 8;       // driver units per text column
 constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
@@ -112,7 +111,7 @@ void pc_curses_input_setup()
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(kEscDelayMs);
+    set_escdelay(PC_ESC_WAIT_MS);
     g_decoder = PcKeyDecoder{};
     bind_extended_keys();
 
