@@ -25,8 +25,7 @@ protected:
 };
 
 void set_mode(uint8_t mode) {
-    PcRegs r;
-    r.ax = mode;
+    PcRegs r{.ax = mode};
     pc_int10(r);
 }
 
@@ -171,9 +170,7 @@ TEST_F(ConsoleVideo, StartOnMonochromeLeavesModeAndFont) {
 TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored) {
     pc_vector_set(0x23, isr_a);
     pc_vector_set(0x1B, isr_b);
-    PcRegs on;
-    on.ax = 0x3301;
-    on.dx = 1;
+    PcRegs on{.ax = 0x3301, .dx = 1};
     pc_int21(on);
 
     con_start(80, 25);

@@ -29,17 +29,14 @@ protected:
     static void start_pc(int rows, bool mouse) {
         ASSERT_EQ(wn_test_start(rows), 0);
         pc_mouse_set_installed(mouse);
-        PcRegs r;
-        r.ax = 0x0200;
-        r.dx = 0x070C;
+        PcRegs r{.ax = 0x0200, .dx = 0x070C};
         pc_int10(r);
     }
     // The pointer's cell after pushing it far past the bottom-right corner:
     // the driver keeps it inside the ranges it was given.
     static void pointer_pushed_to_corner(int* col, int* row) {
         pc_mouse_report(30000, 30000, 0);
-        PcRegs r;
-        r.ax = 0x0003;
+        PcRegs r{.ax = 0x0003};
         pc_int33(r);
         *col = r.cx / 8;
         *row = r.dx / con_cell_height;

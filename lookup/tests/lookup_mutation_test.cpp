@@ -79,7 +79,7 @@ TEST(LookupMutation, DamagedDatabasesEndWithAMessage) {
     Base base = make_base();
     std::vector<size_t> hot_idx = hot_offsets(base.index);
     std::vector<size_t> hot_dat = {8, 9, 10, 11};
-    fx::TempDir dir;
+    ScratchDir dir;
     std::mt19937 rng(20261212);
     int outcomes[LKP_MSG_COUNT] = {};
     for (int iter = 0; iter < 800; ++iter) {

@@ -99,10 +99,10 @@ protected:
         fx::write_db(dbdir, db.index, db.data);
     }
     // Runs tavlin in the work directory.
-    fx::Run tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {}) {
+    ProgramRun tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {}) {
         return fx::run(fx::tavlin_path(), args, work.path, input);
     }
-    fx::Run faulty(const std::vector<std::string>& args) {
+    ProgramRun faulty(const std::vector<std::string>& args) {
         return fx::run(fx::faulty_path(), args, work.path);
     }
     fx::Bytes out() { return fx::read_file(work.file("out")); }
@@ -113,13 +113,13 @@ protected:
         return n;
     }
     Db db;
-    fx::TempDir dbdir, work;
+    ScratchDir dbdir, work;
 };
 
 TEST_F(RunTest, DeliversTheRecordByteForByte) {
     const char* calls[] = {"AA1AA", "k1abcde", "N0EMPTY", "w1aw", "ZZ9ZZ", "a0appnd"};
     for (size_t i = 0; i < db.recs.size(); ++i) {
-        fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", calls[i]});
+        ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", calls[i]});
         EXPECT_EQ(r.status, 0) << calls[i];
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
@@ -158,7 +158,7 @@ TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", unsigned(id));
 
-    fx::Run r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(fx::Bytes(seg, seg + 143), fx::expected_result(db.recs[3]));
     EXPECT_EQ(fx::Bytes(seg + 143, seg + 512), fx::Bytes(369, 0xEE));  // the rest left as it was
@@ -193,7 +193,7 @@ TEST_F(RunTest, UnusableSegmentIsAUsageError) {
     for (int id : {small, gone}) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%x", unsigned(id));
-        fx::Run r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
+        ProgramRun r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, 2) << hex;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find(hex), std::string::npos) << r.err;
@@ -217,7 +217,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
     for (const auto& args : cases) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
-        fx::Run r = tavlin(args);
+        ProgramRun r = tavlin(args);
         EXPECT_EQ(r.status, 2) << joined;
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(files_in_work(), 0u) << joined;
@@ -227,7 +227,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(r.err.substr(r.err.size() - usage.size()), usage) << joined;
         EXPECT_EQ(r.err.find(usage), r.err.size() - usage.size()) << joined;
     }
-    fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
     // The program's path, lower-cased, then the complaint.
     std::string prog = fx::tavlin_path();
     for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -238,7 +238,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
 TEST_F(RunTest, OutputFileDetails) {
     // A long name is used whole: the result lands where the caller asked.
     std::string longname = work.file(std::string(120, 'r') + ".res");
-    fx::Run r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(fx::read_file(longname).size(), 256u);
     EXPECT_EQ(files_in_work(), 1u);
@@ -273,7 +273,7 @@ TEST_F(RunTest, OutputFileDetails) {
 }
 
 TEST_F(RunTest, EveryMessageWithItsStatus) {
-    fx::TempDir bad;
+    ScratchDir bad;
     struct Case {
         const char* what;
         std::string dir;
@@ -287,7 +287,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
                      "ERROR Can't open index file, " + missing + "/tavlin_c.idx\n", 9});
     cases.push_back({"not found", dbdir.path, "nosuch", "ERROR Call, NOSUCH, not found", 9});
     for (const auto& c : cases) {
-        fx::Run r = tavlin({"-p", c.dir, "-f", "out", c.call});
+        ProgramRun r = tavlin({"-p", c.dir, "-f", "out", c.call});
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(as_text(out()), c.message) << c.what;
         EXPECT_EQ(out().size(), 256u);
@@ -324,7 +324,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
             std::filesystem::remove(bad.file(LKP_DATA_FILE));
             d.message = "ERROR Can't open data file, " + bad.path + "/callsign.dat\n";
         }
-        fx::Run r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
+        ProgramRun r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, d.status) << d.what;
         EXPECT_EQ(as_text(out()), d.message) << d.what;
     }
@@ -332,10 +332,10 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
 
 TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
     // The index is a pipe: it reads, but cannot be positioned.
-    fx::TempDir piped;
+    ScratchDir piped;
     fx::write_file(piped.file(LKP_DATA_FILE), db.data);
     std::filesystem::create_symlink("/proc/self/fd/0", piped.file(LKP_INDEX_FILE));
-    fx::Run r = tavlin({"-p", piped.path, "-f", "out", "W1AW"}, fx::header(3 * 1024));
+    ProgramRun r = tavlin({"-p", piped.path, "-f", "out", "W1AW"}, fx::header(3 * 1024));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(as_text(out()), "ERROR Extension index seek failed, errno=" + std::to_string(ESPIPE));
 
@@ -365,7 +365,7 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
         std::vector<std::string> args = c.fault;
         for (const char* a : {"-p", dbdir.path.c_str(), "-f", "out", c.call}) args.push_back(a);
         std::filesystem::remove(work.file("out"));
-        fx::Run fr = faulty(args);
+        ProgramRun fr = faulty(args);
         std::string what = c.fault[0] + " " + c.fault[1];
         EXPECT_EQ(fr.status, c.status) << what;
         EXPECT_EQ(as_text(out()), c.message) << what;
@@ -379,7 +379,7 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
 TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     lookup_reset();
     Db db = make_db();
-    fx::TempDir dir, work;
+    ScratchDir dir, work;
     fx::write_db(dir, db.index, db.data);
     // A relative -f name lands in the working directory.
     struct Cwd {
@@ -415,7 +415,7 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
 TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
     lookup_reset();
     Db db = make_db();
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_db(dir, db.index, db.data);
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < db.recs.size(); ++i) {
@@ -440,7 +440,7 @@ TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
 // block, 4 the record header, 5 the record.
 TEST(LookupRunInProcess, ShortReadOfEachStageIsItsReadFailure) {
     Db db = make_db();
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_db(dir, db.index, db.data);
     struct Case {
         long nth;

@@ -10,8 +10,7 @@ namespace {
 
 PcRegs int16(uint16_t ax)
 {
-    PcRegs r;
-    r.ax = ax;
+    PcRegs r{.ax = ax};
     pc_int16(r);
     return r;
 }

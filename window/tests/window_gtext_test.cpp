@@ -22,8 +22,7 @@ class GtextTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        PcRegs r;
-        r.ax = 0x0012;   // 640x480 16 colours
+        PcRegs r{.ax = 0x0012};   // 640x480 16 colours
         pc_int10(r);
         ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
         pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
@@ -242,8 +241,7 @@ TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
     // glyphs must not read past the end of that table.
     vid_reset();
     con_init();
-    PcRegs r;
-    r.ax = 0x000D;
+    PcRegs r{.ax = 0x000D};
     pc_int10(r);
     ASSERT_EQ(pc_vga.int43_font, pc_rom_font(8));
     ASSERT_EQ(vid_gtext_init(320, 200, 16, 16, -1, 0), 1);
@@ -265,10 +263,7 @@ TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn) {
     // A program's own table installed with INT 10h AX=1121h holds 256 glyphs
     // of CX lines; 16-line cells must not read 16 lines per glyph from it.
     std::vector<uint8_t> table(256 * 2, 0xFF);
-    PcRegs r;
-    r.ax = 0x1121;
-    r.cx = 2;
-    r.ptr = table.data();
+    PcRegs r{.ax = 0x1121, .cx = 2, .ptr = table.data()};
     pc_int10(r);
     ASSERT_EQ(pc_vga.int43_font, table.data());
     vid_gtext_set_attr(0x1E);

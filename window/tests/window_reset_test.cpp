@@ -30,8 +30,7 @@ void dirty_everything(Window* win)
     wn_push(win);
     wn_state_push(7);
     vid_palette[1] = 0x3F;
-    PcRegs r;
-    r.ax = 0x0012;
+    PcRegs r{.ax = 0x0012};
     pc_int10(r);
     ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
     wn_alloc_fail_after(0);

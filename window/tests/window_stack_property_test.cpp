@@ -54,8 +54,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (GetParam().gtext) {
-            PcRegs r;
-            r.ax = 0x0012;   // 640x480, 16 colours
+            PcRegs r{.ax = 0x0012};   // 640x480, 16 colours
             pc_int10(r);
             ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
             pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells

@@ -13,6 +13,7 @@
 
 #include "dosfile/dosfile.h"
 #include "pc/pc_video.h"
+#include "testing/scratch_dir.h"
 #include "window/tests/window_test_support.h"
 #include "window/window_vga.h"
 
@@ -20,10 +21,9 @@ namespace {
 
 class VgaTest : public WindowTest {
 protected:
-    static std::string temp_path(const std::string& name) {
-        return testing::TempDir() + "window_vga_test_" + std::to_string(::getpid()) + "_" + name;
-    }
-    static std::string write_file(const std::string& name, size_t length) {
+    ScratchDir scratch{"window_vga"};
+    std::string temp_path(const std::string& name) const { return scratch / name; }
+    std::string write_pattern_file(const std::string& name, size_t length) const {
         std::string path = temp_path(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (size_t i = 0; i < length; i++) out.put(static_cast<char>(i * 7 + 1));
@@ -97,9 +97,7 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
     EXPECT_EQ(before.mode_control, pc_vga.mode_control);
 
     // The BIOS call itself: indexes it does not keep are ignored, values keep 6 bits.
-    PcRegs r;
-    r.ax = 0x1000;
-    r.bx = pc_word(0xFF, 0x20);
+    PcRegs r{.ax = 0x1000, .bx = pc_word(0xFF, 0x20)};
     pc_int10(r);
     EXPECT_EQ(std::memcmp(before.palette, pc_vga.palette, 16), 0);
     r.bx = pc_word(0xFF, 0x03);
@@ -110,9 +108,7 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
 TEST_F(VgaTest, PaletteBiosCalls) {
     uint8_t table[17];
     for (int i = 0; i < 17; i++) table[i] = static_cast<uint8_t>(0x40 + i);   // bit 6 is not kept
-    PcRegs r;
-    r.ax = 0x1002;
-    r.ptr = table;
+    PcRegs r{.ax = 0x1002, .ptr = table};
     pc_int10(r);
     for (int i = 0; i < 16; i++) EXPECT_EQ(pc_vga.palette[i], i) << "register " << i;
     r = PcRegs{};
@@ -168,7 +164,7 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
         {"missing.fnt", -1, 8192, 0},
     };
     for (const Case& c : cases) {
-        std::string path = c.length >= 0 ? write_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
+        std::string path = c.length >= 0 ? write_pattern_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
         // The buffer is exactly as large as the caller says, so a read past it shows under ASan.
         std::vector<uint8_t> buffer(c.buffer, 0xEE);
         EXPECT_EQ(vid_font_load_file(buffer.data(), buffer.size(), path.c_str()), c.height) << c.name;
@@ -325,9 +321,7 @@ TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo) {
 TEST_F(VgaTest, FontInfoPointerSelectors) {
     // Selectors 0 and 1 answer the INT 1Fh and INT 43h pointers as they stand.
     std::vector<uint8_t> upper(128 * 8, 0x3C);
-    PcRegs r;
-    r.ax = 0x1120;
-    r.ptr = upper.data();
+    PcRegs r{.ax = 0x1120, .ptr = upper.data()};
     pc_int10(r);
     r = PcRegs{};
     r.ax = 0x1122;   // graphics font: ROM 8x14
@@ -399,8 +393,7 @@ TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters) {
 TEST_F(VgaTest, CharacterGeneratorCallsStayInsideTheTables) {
     // Hostile register values straight at the BIOS: nothing outside the tables is touched (ASan).
     std::vector<uint8_t> src(256 * 255, 0x77);
-    PcRegs r;
-    r.ax = 0x1100;
+    PcRegs r{.ax = 0x1100};
     r.bx = pc_word(255, 0xFF);   // 255 bytes a glyph, block 255
     r.cx = 0xFFFF;
     r.dx = 0xFFFF;

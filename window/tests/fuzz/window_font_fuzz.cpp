@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     con_init();
     const bool graphics = opt & 1;
     if (graphics) {
-        PcRegs r;
-        r.ax = (opt & 2) ? 0x000D : 0x0012;
+        PcRegs r{.ax = static_cast<uint16_t>((opt & 2) ? 0x000D : 0x0012)};
         pc_int10(r);
         const int16_t w = (opt & 2) ? 320 : 640, h = (opt & 2) ? 200 : 480;
         vid_gtext_init(w, h, 8 + (opt >> 4), 8 + (opt >> 4), -1, 0);
@@ -63,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fh > 0) vid_font_load(buffer.data(), opt >> 5, 0, 256, fh, opt & 2);
 
     for (size_t i = 0; i < nops; i++, ops += 9) {
-        PcRegs r;
-        r.ax = static_cast<uint16_t>(0x1100 | ops[0]);
-        r.bx = word(ops + 2);
-        r.cx = word(ops + 4);
-        r.dx = word(ops + 6);
+        PcRegs r{.ax = static_cast<uint16_t>(0x1100 | ops[0]),
+                 .bx = word(ops + 2),
+                 .cx = word(ops + 4),
+                 .dx = word(ops + 6)};
         switch (ops[8] & 3) {
         case 0: r.ptr = nullptr; break;
         case 1: r.ptr = g_table; break;
