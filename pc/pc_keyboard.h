@@ -8,8 +8,8 @@
 
 #include "pc/pc_regs.h"
 
-// INT 16h: AH=00h waits for a key (presenting and polling the terminal meanwhile)
-// and removes it, AX = the word; AH=01h peeks: zf set when no key, else AX = the
+// INT 16h: AH=00h waits for a key (presenting and polling the terminal meanwhile,
+// see pc_idle_for_input) and removes it, AX = the word; AH=01h peeks: zf set when no key, else AX = the
 // word left in the buffer; AH=02h: AL = shift state.
 void pc_int16(PcRegs& r);
 
