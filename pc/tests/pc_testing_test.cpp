@@ -62,8 +62,7 @@ TEST(PcTesting, FillPatternDiffersBetweenNeighbours)
 TEST(PcTesting, CursorReaderAgreesWithTheBios)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    PcRegs r{.ax = 0x0200, .bx = 0};
-    r.dx = 0x0C22;   // row 12, column 34
+    PcRegs r{.ax = 0x0200, .bx = 0, .dx = 0x0C22};   // row 12, column 34
     pc_int10(r);
     r.ax = 0x0100;
     r.cx = 0x2000;   // hidden

@@ -111,25 +111,19 @@ TEST_F(VgaTest, PaletteBiosCalls) {
     PcRegs r{.ax = 0x1002, .ptr = table};
     pc_int10(r);
     for (int i = 0; i < 16; i++) EXPECT_EQ(pc_vga.palette[i], i) << "register " << i;
-    r = PcRegs{};
-    r.ax = 0x1007;
-    r.bx = 0x0005;
+    r = PcRegs{.ax = 0x1007, .bx = 0x0005};
     pc_int10(r);
     EXPECT_EQ(pc_hi(r.bx), 5);
     uint8_t back[17];
     std::memset(back, 0xEE, sizeof back);
-    r = PcRegs{};
-    r.ax = 0x1009;
-    r.ptr = back;
+    r = PcRegs{.ax = 0x1009, .ptr = back};
     pc_int10(r);
     EXPECT_EQ(back[15], 15);
     EXPECT_EQ(back[16], 0) << "overscan";
     struct Step { uint8_t bl; uint8_t mode_control; };
     pc_vga.mode_control = 0x0C;
     for (Step s : {Step{0, 0x04}, Step{1, 0x0C}, Step{2, 0x0C}, Step{0, 0x04}}) {
-        r = PcRegs{};
-        r.ax = 0x1003;
-        r.bx = s.bl;
+        r = PcRegs{.ax = 0x1003, .bx = s.bl};
         pc_int10(r);
         EXPECT_EQ(pc_vga.mode_control, s.mode_control) << "BL " << int(s.bl);
     }
@@ -323,8 +317,7 @@ TEST_F(VgaTest, FontInfoPointerSelectors) {
     std::vector<uint8_t> upper(128 * 8, 0x3C);
     PcRegs r{.ax = 0x1120, .ptr = upper.data()};
     pc_int10(r);
-    r = PcRegs{};
-    r.ax = 0x1122;   // graphics font: ROM 8x14
+    r = PcRegs{.ax = 0x1122};   // graphics font: ROM 8x14
     pc_int10(r);
     int16_t bytes = 0;
     EXPECT_EQ(vid_font_info(0, nullptr, nullptr), upper.data());
@@ -393,29 +386,21 @@ TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters) {
 TEST_F(VgaTest, CharacterGeneratorCallsStayInsideTheTables) {
     // Hostile register values straight at the BIOS: nothing outside the tables is touched (ASan).
     std::vector<uint8_t> src(256 * 255, 0x77);
-    PcRegs r{.ax = 0x1100};
-    r.bx = pc_word(255, 0xFF);   // 255 bytes a glyph, block 255
-    r.cx = 0xFFFF;
-    r.dx = 0xFFFF;
-    r.ptr = src.data();
+    PcRegs r{.ax = 0x1100,
+             .bx = pc_word(255, 0xFF),
+             .cx = 0xFFFF,
+             .dx = 0xFFFF,
+             .ptr = src.data()};   // 255 bytes a glyph, block 255
     pc_int10(r);
     EXPECT_EQ(pc_vga.font[7][255 * 32 + 31], 0x77);
-    r = PcRegs{};
-    r.ax = 0x1110;
-    r.bx = pc_word(0, 1);        // height 0 loads nothing
-    r.cx = 1;
-    r.ptr = src.data();
+    r = PcRegs{.ax = 0x1110, .bx = pc_word(0, 1), .cx = 1, .ptr = src.data()};   // height 0 loads nothing
     pc_int10(r);
     EXPECT_EQ(pc_vga.font_height[1], 0);
     const uint8_t* int43 = pc_vga.int43_font;
-    r = PcRegs{};
-    r.ax = 0x1121;               // graphics font with no table: ignored
-    r.cx = 16;
+    r = PcRegs{.ax = 0x1121, .cx = 16};   // graphics font with no table: ignored
     pc_int10(r);
     EXPECT_EQ(pc_vga.int43_font, int43);
-    r = PcRegs{};
-    r.ax = 0x1103;
-    r.bx = 0xFF;
+    r = PcRegs{.ax = 0x1103, .bx = 0xFF};
     pc_int10(r);
     EXPECT_EQ(pc_vga.font_select, 0x3F);
 }

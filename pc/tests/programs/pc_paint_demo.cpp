@@ -77,8 +77,7 @@ int main()
     std::snprintf(rows, sizeof rows, "rows=%d", pc_vga.rows);
     text(0, 0, rows, 0x07);
     text(0, 23, "Ready", 0x0A);
-    PcRegs cur{.ax = 0x0200};
-    cur.dx = pc_word(20, 10);   // row 20, column 10
+    PcRegs cur{.ax = 0x0200, .dx = pc_word(20, 10)};   // row 20, column 10
     pc_int10(cur);
 
     for (;;) {
