@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "help/tests/help_caller_screen.h"
 #include "testing/scratch_dir.h"
 #include "testing/vterm_harness.h"
 
@@ -16,21 +17,6 @@ namespace {
 
 const std::string kovhelp = std::string(KOV_BINARY_DIR) + "/bin/kovhelp";
 constexpr int kTimeoutMs = 20000;
-
-// A 25x80 screen in the /dev/vcsa layout with the cursor on the blank
-// before the word PRINT on row 3.
-std::string snapshot_bytes() {
-    std::string data = {25, 80, 10, 3};
-    for (int row = 0; row < 25; row++) {
-        std::string line = row == 3 ? "C:\\> edit  PRINT statement" : "caller row " + std::to_string(row);
-        line.resize(80, ' ');
-        for (char ch : line) {
-            data += ch;
-            data += '\x07';
-        }
-    }
-    return data;
-}
 
 class KovhelpTerminal : public ::testing::Test {
 protected:
@@ -48,8 +34,8 @@ protected:
 
 TEST_F(KovhelpTerminal, TakesTheAlternateScreenAndGivesItBack) {
     ScratchDir dir("kovhelp_terminal");
-    const std::string snapshot = dir / "snapshot.bin";
-    ASSERT_TRUE(write_file(snapshot, snapshot_bytes()));
+    const std::string snapshot = write_caller_screen(dir);
+    ASSERT_NE(snapshot, "");
     VtHarness vt(25, 80);
     vt.set_env("KOVHELP_SCREEN", snapshot);
     int code = -1;
