@@ -173,7 +173,7 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
         std::remove(path.c_str());
     }
     uint8_t buffer[256];
-    EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, testing::TempDir().c_str()), 0) << "a directory";
+    EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, scratch.path.c_str()), 0) << "a directory";
     std::string fifo = temp_path("pipe.fnt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, fifo.c_str()), 0) << "a pipe is refused, not waited on";
