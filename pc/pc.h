@@ -53,8 +53,13 @@ void pc_stop();
 
 // One pass of waiting: presents video memory, then waits for input at most one
 // fast tick (real clock) or delivers one timer interrupt (manual clock).
-// Every busy loop above pc/ calls it once per pass.
+// Every busy loop above pc/ calls it once per pass. As a backstop for a wait
+// on input that does not say so (see pc_idle_for_input), the headless
+// backend on the manual clock aborts after PC_IDLE_EMPTY_LIMIT passes in a
+// row with nothing scripted and no key buffered (some three hours of
+// emulated time at the fast tick, a fraction of a second of real time).
 void pc_idle();
+constexpr long PC_IDLE_EMPTY_LIMIT = 1'000'000;
 // One pass of a wait that only input can end (a key read, an event wait):
 // pc_idle, after checking that input can still come. On the headless backend
 // a script that has run out (nothing queued, no key buffered, no press

@@ -126,3 +126,30 @@ TEST(PcHeadlessDeathTest, AnUnreadPressOutlastsItsGraceAndAborts)
         },
         "input script ran out");
 }
+
+// A loop that waits for input with plain idle passes is stopped too, later.
+TEST(PcHeadlessDeathTest, EndlessIdleWithNothingScriptedAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pc_test_start();
+            for (;;)
+                pc_idle();
+        },
+        "idle passes with nothing scripted");
+}
+
+TEST(PcHeadless, LongIdleStretchesWithInputBetweenAreNoFault)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    for (int round = 0; round < 2; ++round) {
+        for (long i = 0; i < PC_IDLE_EMPTY_LIMIT - 10; ++i)
+            pc_idle();
+        pc_headless_queue_key(0x1E61);   // something arrives: the count starts again
+        pc_idle();
+        ASSERT_TRUE(pc_kbd_waiting());
+        PcRegs r{.ax = 0x0000};
+        pc_int16(r);
+    }
+}
