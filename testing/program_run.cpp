@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+
+extern char** environ;
 
 namespace {
 
@@ -22,30 +25,50 @@ void close_fd(int& fd)
     fd = -1;
 }
 
-// In the child: never returns.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ProgramOptions& options,
-                             int in, int out, int err)
+// In the child, between fork and exec: only calls that are safe there (the
+// test process may have other threads), everything else prepared before.
+[[noreturn]] void exec_child(char* const* argv, char* const* envp, const char* cwd, int in, int out, int err)
 {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     for (int fd = 3; fd < 1024; ++fd)
         close(fd);
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+    if (cwd[0] != '\0' && chdir(cwd) != 0)
         _exit(127);
-    for (const auto& name : options.unset_env)
-        unsetenv(name.c_str());
-    for (const auto& [name, value] : options.set_env)
-        setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
+    execvpe(argv[0], argv, envp);
     _exit(127);
 }
 
 }  // namespace
+
+std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& set,
+                                          const std::vector<std::string>& unset)
+{
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq)
+            env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
+    }
+    for (const auto& name : unset)
+        env.erase(name);
+    for (const auto& [name, value] : set)
+        env[name] = value;
+    std::vector<std::string> strings;
+    for (const auto& [name, value] : env)
+        strings.push_back(name + "=" + value);
+    return strings;
+}
+
+std::vector<char*> exec_pointers(const std::vector<std::string>& strings)
+{
+    std::vector<char*> p;
+    for (const auto& s : strings)
+        p.push_back(const_cast<char*>(s.c_str()));
+    p.push_back(nullptr);
+    return p;
+}
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const ProgramOptions& options)
@@ -77,9 +100,11 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
     // test down with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
+    const std::vector<std::string> env = environment_with(options.set_env, options.unset_env);
+    const std::vector<char*> argp = exec_pointers(argv), envp = exec_pointers(env);
     pid_t pid = fork();
     if (pid == 0)
-        exec_child(argv, options, in[0], out[1], err[1]);
+        exec_child(argp.data(), envp.data(), options.cwd.c_str(), in[0], out[1], err[1]);
     close_fd(in[0]);
     close_fd(out[1]);
     close_fd(err[1]);

@@ -30,6 +30,14 @@ struct ProgramRun {
     std::string err;      // standard error
 };
 
+// The test's own environment with `unset` removed and `set` added, as the
+// NAME=VALUE strings exec takes; and the null-ended pointer array over
+// strings (valid while they live). Built before a fork: the child of a
+// process with threads must not allocate.
+std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& set,
+                                          const std::vector<std::string>& unset);
+std::vector<char*> exec_pointers(const std::vector<std::string>& strings);
+
 // Runs argv[0] (searched in PATH when it has no slash) with argv. A program
 // that cannot be started exits with status 127; when not even a process could
 // be made, status stays -1 and err says why.
