@@ -40,15 +40,10 @@ int decode(const unsigned char* s, char32_t* c)
     return length;
 }
 
-// Only called for characters past ASCII, so the printable ASCII codes
-// (20h-7Eh) are not looked at.
 char to_cp437(char32_t c)
 {
-    for (int code = 0x01; code < 0x100; code++) {
-        if ((code < 0x20 || code > 0x7E) && pc_cp437_to_unicode(static_cast<uint8_t>(code)) == c)
-            return static_cast<char>(code);
-    }
-    return '?';
+    const int code = pc_cp437_from_unicode(c);
+    return code < 0 ? '?' : static_cast<char>(code);
 }
 
 }  // namespace
