@@ -53,7 +53,7 @@ int hlp_utf8_to_cp437(char* line)
     const unsigned char* s = reinterpret_cast<const unsigned char*>(line);
     bool multi_byte = false;
     for (size_t i = 0; s[i];) {
-        char32_t c;
+        char32_t c = 0;
         const int length = decode(s + i, &c);
         if (length == 0)
             return 0;
@@ -64,7 +64,7 @@ int hlp_utf8_to_cp437(char* line)
         return 0;
     size_t out = 0;
     for (size_t i = 0; s[i];) {
-        char32_t c;
+        char32_t c = 0;
         const int length = decode(s + i, &c);
         line[out++] = length == 1 ? static_cast<char>(c) : to_cp437(c);
         i += static_cast<size_t>(length);
