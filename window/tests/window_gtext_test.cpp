@@ -4,6 +4,8 @@
 // cursor, fonts in graphics mode, and the graphics controller underneath.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -358,7 +360,10 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     for (int c = 0; c < 256; c++)   // the whole font
         wn_putc(static_cast<uint8_t>(c), &v);
     vid_set_palette_reg(1, vid_rgb_to_ega(0, 1, 3));   // a lighter blue
-    std::string path = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    // This run's own file, put in place at the end: the suite runs this binary
+    // twice at once (each test alone, and all of them shuffled).
+    const std::string sample = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    const std::string path = sample + "." + std::to_string(getpid());
     ASSERT_EQ(pc_vga_write_ppm(path.c_str(), 640, 480), 0);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -367,6 +372,7 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     std::fclose(f);
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 641, 480), -1);
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 640, 900), -1);
+    EXPECT_EQ(std::rename(path.c_str(), sample.c_str()), 0);
     wn_remove(&v);
     wn_remove(&w);
 }
