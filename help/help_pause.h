@@ -1,0 +1,11 @@
+// help_pause.h - the pause that shapes the auto-repeat of held mouse buttons.
+#pragma once
+#include <cstdint>
+
+// Called when a held scroll arrow or "<<"/">>" button is about to act again.
+// Within 5 fast ticks of wait_start it returns 0 at once (the first action
+// follows the press without delay). Later it waits up to 5 x 2 clock ticks
+// (about 0.55 s) and returns 1 as soon as the left button has been released,
+// else 0 after the whole pause. Without a mouse driver the release cannot be
+// seen, so it returns 0 at once.
+int hlp_repeat_pause(uint32_t wait_start);
