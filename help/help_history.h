@@ -7,7 +7,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int HLP_NAME_MAX = 40;        // file names and search texts keep at most this many characters
+#include "help/help_doc.h"
+
 constexpr int HLP_HISTORY_PLACES = 10;  // places kept; pushing an eleventh loses the oldest
 constexpr int HLP_HISTORY_START = 10;   // index of the start entry
 

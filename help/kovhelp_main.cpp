@@ -1,11 +1,12 @@
 // kovhelp_main.cpp - the help viewer program: command line, console start-up,
-// the word at the caller's cursor, the viewer rectangle, and shut-down.
+// the word at the caller's cursor, the viewer, and shut-down.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console.h"
 #include "help/help_cmdline.h"
+#include "help/help_viewer.h"
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
@@ -22,11 +23,8 @@ int main(int argc, char** argv) {
     hlp_start_services();
 
     int auto_follow = hlp_take_screen_word(&args);
-    (void)auto_follow;
-
-    int16_t sx = args.sx, sy = args.sy, ex = args.ex, ey = args.ey;
-    HlpLayout layout = hlp_window_rect(&sx, &sy, &ex, &ey, con_columns, con_rows);
-    (void)layout;
+    hlp_run_viewer(args.sx, args.sy, args.ex, args.ey, args.filename, args.search,
+                   static_cast<int16_t>(auto_follow));
 
     hlp_stop_services();
     pc_stop();
