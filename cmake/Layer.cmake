@@ -1,42 +1,108 @@
 # One layer = one folder = one static library.
 #
-#   kov_layer(NAME DEPS lib... [TEST_DEPS lib...])
+#   kov_layer(NAME [DEPS lib...] [PRIVATE_DEPS lib...] [TEST_DEPS lib...])
 #
 # Sources: every *.cpp in the folder except *_main.cpp, which are programs
 # (built by kov_program). Tests: every *.cpp in tests/ makes one GoogleTest
 # executable NAME_tests; every *.cpp in tests/programs/ is a small test-only
 # program linked against the layer (used by the end-to-end tests).
+# DEPS are the layers below (and what their headers need); PRIVATE_DEPS are
+# used by the layer's own sources only, so the layers above cannot reach them.
+#
 # Includes are written from the project root: #include "window/window.h".
+# A layer does not see the whole root, though: its include path is a folder
+# holding one link to the layer's own folder (kov_layer_include_dir), and it
+# sees the folders of the layers below only through DEPS. An include of a
+# layer above, or of another program's stack, does not compile.
+# scripts/check_includes.py (a test) checks what the compiler cannot: curses
+# outside pc/, internal headers outside their layer, "../" escapes.
+#
 # With -DKOV_FUZZ=ON every tests/fuzz/*_fuzz.cpp becomes a libFuzzer target of
 # the same name linked against the layer (kov_fuzz_target below).
+
+# The include folder that exposes only FOLDER: <build>/layer-include/FOLDER,
+# holding the link FOLDER -> <source>/FOLDER.
+function(kov_layer_include_dir folder out)
+  set(dir ${PROJECT_BINARY_DIR}/layer-include/${folder})
+  if(NOT EXISTS ${dir}/${folder})
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${dir}/${folder} SYMBOLIC)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# Every GoogleTest executable of the suite goes through here: the shared
+# precompiled GoogleTest header, one ctest per test case, and one more ctest
+# that runs the whole binary once in shuffled order (NAME.shuffled), so that
+# a test depending on what an earlier one left behind shows up. The seed
+# varies from run to run and GoogleTest prints it; rerun a failure with
+# --gtest_shuffle --gtest_random_seed=SEED.
+function(kov_test_executable name)
+  add_executable(${name} ${ARGN})
+  kov_test_settings(${name})
+  target_precompile_headers(${name} REUSE_FROM kov_test_pch)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  # A high cost starts these long runs first, beside the many short ones.
+  set_tests_properties(${name}.shuffled PROPERTIES
+    ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8" COST 1000)
+endfunction()
+
+# What every piece of test code is compiled with. The precompiled header is
+# reused only where these match, so they are set in this one place.
+function(kov_test_settings target)
+  kov_layer_include_dir(testing testing_include)
+  target_include_directories(${target} PRIVATE ${testing_include})
+  target_compile_definitions(${target} PRIVATE
+    KOV_BINARY_DIR="${PROJECT_BINARY_DIR}" KOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# The donor of the precompiled GoogleTest header that every test executable
+# reuses: built once instead of costing each test file a full parse.
+function(kov_test_pch_donor)
+  set(src ${PROJECT_BINARY_DIR}/kov_test_pch.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// Compiles the shared precompiled GoogleTest header.\n")
+  endif()
+  add_library(kov_test_pch OBJECT ${src})
+  kov_test_settings(kov_test_pch)
+  target_link_libraries(kov_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(kov_test_pch PRIVATE <gtest/gtest.h>)
+endfunction()
+
 function(kov_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  kov_layer_include_dir(${folder} include_dir)
+  set_property(GLOBAL APPEND PROPERTY KOV_LAYER_LIBS ${name})
+  set_property(GLOBAL PROPERTY KOV_LAYER_FOLDER_${name} ${folder})
+  set_property(GLOBAL PROPERTY KOV_LAYER_DEPS_${name} ${L_DEPS})
+  set_property(GLOBAL PROPERTY KOV_LAYER_TEST_DEPS_${name} ${L_TEST_DEPS})
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    target_include_directories(${name} PUBLIC ${include_dir})
+    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${include_dir})
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 
   if(KOV_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
-      add_executable(${name}_tests ${tests})
-      target_link_libraries(${name}_tests PRIVATE ${name} ${L_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-      target_compile_definitions(${name}_tests PRIVATE
-        KOV_BINARY_DIR="${PROJECT_BINARY_DIR}" KOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
+      kov_test_executable(${name}_tests ${tests})
+      target_link_libraries(${name}_tests PRIVATE ${name} ${L_TEST_DEPS})
     endif()
     file(GLOB progs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/programs/*.cpp)
     foreach(p ${progs})
       get_filename_component(pn ${p} NAME_WE)
       add_executable(${pn} ${p})
+      kov_test_settings(${pn})
       target_link_libraries(${pn} PRIVATE ${name} ${L_TEST_DEPS})
       set_target_properties(${pn} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/test-programs)
       set_property(GLOBAL APPEND PROPERTY KOV_TEST_PROGRAMS ${pn})
@@ -50,6 +116,35 @@ function(kov_layer name)
       kov_fuzz_target(${fn} ${f} LIBS ${name})
     endforeach()
   endif()
+endfunction()
+
+# The include-order test (scripts/check_includes.py) and its self-test. Call
+# once every layer is declared: it writes <build>/layers.txt, each layer's
+# folder with the folders of the layers in its DEPS and TEST_DEPS.
+function(kov_include_order_test)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(libs GLOBAL PROPERTY KOV_LAYER_LIBS)
+  set(text "# written by cmake from the kov_layer calls: folder: DEPS | TEST_DEPS\n")
+  foreach(lib ${libs})
+    get_property(folder GLOBAL PROPERTY KOV_LAYER_FOLDER_${lib})
+    foreach(kind DEPS TEST_DEPS)
+      set(${kind}_folders "")
+      get_property(deps GLOBAL PROPERTY KOV_LAYER_${kind}_${lib})
+      foreach(d ${deps})
+        get_property(df GLOBAL PROPERTY KOV_LAYER_FOLDER_${d})
+        if(df)
+          list(APPEND ${kind}_folders ${df})
+        endif()
+      endforeach()
+      list(JOIN ${kind}_folders " " ${kind}_folders)
+    endforeach()
+    string(APPEND text "${folder}: ${DEPS_folders} | ${TEST_DEPS_folders}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layers.txt CONTENT "${text}")
+  set(checker ${PROJECT_SOURCE_DIR}/scripts/check_includes.py)
+  add_test(NAME include_order COMMAND Python3::Interpreter ${checker}
+    --root ${PROJECT_SOURCE_DIR} --layers ${PROJECT_BINARY_DIR}/layers.txt)
+  add_test(NAME include_order.self_test COMMAND Python3::Interpreter ${checker} --self-test)
 endfunction()
 
 # kov_program(NAME SOURCE DEPS lib...): an installed program, output in the build root.

@@ -101,7 +101,7 @@ int kbd_wait_event()
         int r = kbd_poll_event();
         if (r)
             return r;
-        pc_idle();   // presents and sleeps until input or the next tick
+        pc_idle_for_input();   // presents and sleeps until input or the next tick
     }
 }
 

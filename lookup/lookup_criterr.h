@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 
 namespace lookup {
 

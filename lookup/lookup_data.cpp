@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_strim.h"

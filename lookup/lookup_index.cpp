@@ -11,7 +11,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_result.h"
 #include "nlist/nlist.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 
 namespace lookup {
 

@@ -8,7 +8,7 @@
 
 #include "lookup/lookup_criterr.h"
 #include "lookup/lookup_data.h"
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_getopt.h"
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_options.h"

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "pc/pc_internal.h"
 #include "pc/pc_snapshot.h"
@@ -11,6 +12,9 @@
 // Read by the timer thread too (tones); it runs only while a backend is open.
 static std::atomic<PcTerminal*> pc_term{nullptr};
 static bool pc_real_clock_running;
+// Passes of input waits in a row that found the script run out but a press
+// still unread.
+static int pc_starved_passes;
 
 PcTerminal* pc_terminal() { return pc_term; }
 
@@ -26,6 +30,7 @@ int pc_start(const PcOptions& options, std::string* why)
     pc_clock_use(options.clock);
     pc_kbd_reset();
     pc_mouse_reset_state();
+    pc_starved_passes = 0;
     pc_vector_set(0x08, pc_bios_int08);
 
     PcTerminal* term = options.backend == PcBackend::Headless
@@ -107,4 +112,22 @@ void pc_idle()
         term->pump_input(0);
         pc_clock_advance(1);
     }
+}
+
+void pc_idle_for_input()
+{
+    PcTerminal* term = pc_term.load();
+    if (!term) {
+        std::fputs("virtual PC: waiting for input, but the PC is not started\n", stderr);
+        std::abort();
+    }
+    if (term->input_exhausted() && !pc_kbd_waiting()) {
+        if (!pc_mouse_press_unread() || ++pc_starved_passes > PC_INPUT_GRACE_PASSES) {
+            std::fputs("headless PC: the input script ran out while the program waits for input\n", stderr);
+            std::abort();
+        }
+    } else {
+        pc_starved_passes = 0;
+    }
+    pc_idle();
 }

@@ -43,5 +43,16 @@ void pc_stop();
 // fast tick (real clock) or delivers one timer interrupt (manual clock).
 // Every busy loop above pc/ calls it once per pass.
 void pc_idle();
+// One pass of a wait that only input can end (a key read, an event wait):
+// pc_idle, after checking that input can still come. On the headless backend
+// a script that has run out (nothing queued, no key buffered, no press
+// unread) would leave the wait spinning for ever, so the process writes
+// "headless PC: the input script ran out while the program waits for input"
+// on standard error and aborts. A press the program never reads still counts
+// as input for PC_INPUT_GRACE_PASSES passes. Waiting with no PC started
+// aborts the same way, with its own message. Every such loop above pc/ calls
+// this instead of pc_idle; loops that end on time call pc_idle.
+void pc_idle_for_input();
+constexpr int PC_INPUT_GRACE_PASSES = 4096;
 // Presents video memory now (before a command runs, at exit).
 void pc_present();

@@ -1,10 +1,12 @@
 // pc_headless.h - the headless terminal backend's script and counters, for tests.
 //
 // The headless backend shows nothing: tests read video memory and the pc_vga
-// record directly. Its input is a queue filled by the test; each
-// pump_input call (one per pc_idle pass, and per poll of INT 16h) delivers
-// the next queued item and returns true, or returns false when the queue is
-// empty. Opening the backend (pc_start) empties the queue and the counters.
+// record directly. Its input is a queue filled by the test; each pc_idle
+// pass delivers the next queued item, or nothing when the queue is empty.
+// A wait that only input can end (pc_idle_for_input: INT 16h AH=00h, the
+// console's event wait) finding the queue empty aborts the test with a
+// message: the script has run out. Opening the backend (pc_start) empties
+// the queue and the counters.
 #pragma once
 #include <cstdint>
 

@@ -30,5 +30,8 @@ void pc_int10_font(PcRegs& r);
 void pc_curses_input_setup();
 bool pc_curses_input_pump(int timeout_ms);
 
+// Whether the mouse driver holds a press that no one has read (function 05h).
+bool pc_mouse_press_unread();
+
 // The shadow buffer of the DESQview that pc_dos_set_desqview installed, or null.
 extern uint8_t* pc_desqview_shadow;

@@ -66,7 +66,7 @@ void pc_int16(PcRegs& r)
     case 0x00:
     case 0x10:
         while (g_count == 0)
-            pc_idle();
+            pc_idle_for_input();
         r.ax = pop();
         break;
     case 0x01:

@@ -8,6 +8,8 @@
 
 #include "pc/pc_mouse.h"
 
+#include "pc/pc_internal.h"
+
 namespace {
 
 constexpr int kButtons = 3;
@@ -162,6 +164,14 @@ void pc_mouse_report(int x, int y, uint8_t buttons)
 }
 
 int pc_mouse_visible_level() { return g.visible; }
+
+bool pc_mouse_press_unread()
+{
+    for (const Counter& c : g.press)
+        if (c.count != 0)
+            return true;
+    return false;
+}
 
 void pc_mouse_reset_state()
 {

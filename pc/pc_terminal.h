@@ -21,6 +21,9 @@ public:
     // Waits up to timeout_ms for input and delivers what arrived to the BIOS
     // keyboard buffer and the mouse driver. Returns true when anything arrived.
     virtual bool pump_input(int timeout_ms) = 0;
+    // Whether no input can ever arrive again: a test's script has run out.
+    // A real terminal can always deliver more.
+    virtual bool input_exhausted() const { return false; }
     // The speaker: a tone starts (hz > 0) or stops (hz == 0).
     virtual void tone(uint32_t hz) = 0;
     // Around running another program on the terminal.

@@ -57,6 +57,8 @@ public:
         return false;
     }
 
+    bool input_exhausted() const override { return queue.empty(); }
+
     void tone(uint32_t) override {}   // the timer module records tones itself
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?build directory}
 shift
 
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev
           libvterm-dev libbenchmark-dev ncurses-term tmux
           python3 python3-dbfread python3-dbf dbview)
 missing=()

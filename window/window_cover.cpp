@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "window/window_stack.h"
+#include "window/window_stack_internal.h"
 
 static uint8_t* cover_cell(Window* w, int16_t x, int16_t y)
 {

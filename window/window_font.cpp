@@ -2,15 +2,12 @@
 // glyphs into the character generator's blocks and choosing the blocks that
 // show, and the font information call. In graphics-mode text the same calls
 // change the graphics font (INT 43h) and the glyph and cell heights instead.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "console/console.h"
+#include "dosfile/dosfile.h"
 #include "pc/pc_video.h"
 #include "window/window_vga.h"
 
@@ -48,29 +45,21 @@ int16_t vid_font_load_file(uint8_t* buffer, size_t buffer_size, const char* name
 {
     if (buffer == nullptr || name == nullptr)
         return 0;
-    // Not blocking: a name that is a pipe must not hang the open (it is refused below).
-    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Font files are DOS files: their names are matched in any case. Only a
+    // regular file is read; a pipe is refused rather than waited on.
+    int fd = dos_open_with(name, DOS_ANY_CASE | DOS_FILES_ONLY);
     if (fd < 0)
         return 0;
-    struct stat st;
     int16_t height = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size % 256 == 0 &&
-        static_cast<size_t>(st.st_size) <= VID_FONT_MAX_BYTES &&
-        static_cast<size_t>(st.st_size) <= buffer_size) {
-        size_t want = static_cast<size_t>(st.st_size);
-        size_t got = 0;
-        while (got < want) {
-            ssize_t n = ::read(fd, buffer + got, want - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        if (got == want)
+    const int64_t length = dos_filelength(fd);
+    if (length > 0 && length % 256 == 0 && static_cast<uint64_t>(length) <= VID_FONT_MAX_BYTES &&
+        static_cast<uint64_t>(length) <= buffer_size) {
+        const size_t want = static_cast<size_t>(length);
+        // A read that comes back short (the file shrank meanwhile) is no font.
+        if (dos_read(fd, buffer, want) == static_cast<long>(want))
             height = static_cast<int16_t>(want / 256);
     }
-    ::close(fd);
+    dos_close(fd);
     return height;
 }
 
@@ -78,22 +67,19 @@ int16_t vid_font_save_file(const uint8_t* buffer, const char* name, int16_t h)
 {
     if (buffer == nullptr || name == nullptr || h < 1 || h > VID_FONT_MAX_HEIGHT)
         return 0;
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    // The file written is the one a load of the same name would read.
+    char found[PATH_MAX];
+    const char* target = dos_find_name(name, found, sizeof found) == 0 ? found : name;
+    int fd = dos_creat_with(target, DOS_FILES_ONLY);
     if (fd < 0)
         return 0;
-    size_t want = static_cast<size_t>(h) * 256;
-    size_t done = 0;
-    while (done < want) {
-        ssize_t n = ::write(fd, buffer + done, want - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = (::close(fd) == 0) && done == want;
+    const size_t want = static_cast<size_t>(h) * 256;
+    // Written over from the start, then cut to its length: a shorter font
+    // leaves nothing of a longer one that was there.
+    bool ok = dos_write(fd, buffer, want) == static_cast<long>(want) && dos_chsize(fd, want) == 0;
+    ok = dos_close(fd) == 0 && ok;
     if (!ok) {
-        ::unlink(name);
+        dos_remove(target);
         return 0;
     }
     return 1;

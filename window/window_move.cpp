@@ -8,6 +8,7 @@
 // keeps consulting its counts.
 #include "console/console.h"
 #include "window/window_stack.h"
+#include "window/window_stack_internal.h"
 
 enum class Side { Left, Right, Up, Down };
 

@@ -2,6 +2,7 @@
 // removing windows, finding the window at a cell, and repainting screen rows
 // and columns from the windows' images.
 #include "window/window_stack.h"
+#include "window/window_stack_internal.h"
 
 Window* wn_bottom = nullptr;
 Window* wn_top_window = nullptr;

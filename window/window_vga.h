@@ -54,12 +54,17 @@ void vid_font_select(int16_t block_a, int16_t block_b);
 // (file length / 256). Returns 0, with the buffer untouched, when the file
 // does not open or its length is 0, not a multiple of 256, more than
 // VID_FONT_MAX_BYTES or more than buffer_size: a longer file is refused, not
-// cut, since a cut font has the wrong height and garbled glyphs. Returns 0
-// also when the read fails (the buffer may then be partly overwritten).
+// cut, since a cut font has the wrong height and garbled glyphs; also when it
+// is not a regular file (a pipe is not waited on). Returns 0 also when the
+// read fails or comes back short (the buffer may then be partly overwritten).
+// A name that does not exist as written is matched in any case, as DOS does.
+// Device errors go to the critical-error handler installed with dos_harderr.
 int16_t vid_font_load_file(uint8_t* buffer, size_t buffer_size, const char* name);
-// Creates or truncates the file (read and write permission) and writes the
-// 256 * h bytes of buffer. Returns 1, or 0 when h is not 1-32 or the file
-// cannot be created or fully written (a partial file is removed).
+// Creates or overwrites the file (read and write permission; an existing file
+// whose name differs only in case is the one overwritten) and writes the
+// 256 * h bytes of buffer, leaving the file exactly that long. Returns 1, or 0
+// when h is not 1-32, the name is not a regular file, or the file cannot be
+// created or fully written (a partial file is removed).
 int16_t vid_font_save_file(const uint8_t* buffer, const char* name, int16_t h);
 // Loads count glyphs of h bytes, the first being character first, into
 // block (0-7; other values are masked); buffer holds count * h bytes. In text

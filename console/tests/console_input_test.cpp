@@ -299,3 +299,12 @@ TEST_F(ConsoleInput, WithoutADriverOnlyKeysEndTheWait)
     EXPECT_EQ(kbd_event_kind, 0);
     EXPECT_EQ(kbd_key, 13);
 }
+
+using ConsoleInputDeathTest = ConsoleInput;
+
+TEST_F(ConsoleInputDeathTest, EventWaitWithTheScriptRunOutStopsTheTest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    pc_headless_queue_wait(3);
+    EXPECT_DEATH(kbd_wait_event(), "input script ran out while the program waits for input");
+}

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lookup/lookup_criterr.h"
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_run.h"
 #include "lookup/tests/lookup_fixture.h"
 

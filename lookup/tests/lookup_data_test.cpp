@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lookup/lookup_data.h"
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_run.h"
 #include "lookup/tests/lookup_fixture.h"

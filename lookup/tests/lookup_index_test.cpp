@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_run.h"

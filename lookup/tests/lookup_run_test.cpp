@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "lookup/lookup_criterr.h"
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_run.h"
 #include "lookup/tests/lookup_fixture.h"
@@ -430,6 +430,45 @@ TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
     EXPECT_STREQ(msg, "ERROR Call, K9ZZ, not found");
     EXPECT_EQ(lkp_lookup("/nonexistent", "k9zz", nullptr, msg), LKP_MSG_IDX_OPEN);
     EXPECT_STREQ(msg, "ERROR Can't open index file, /nonexistent/tavlin_c.idx\n");
+    lookup_reset();
+}
+
+// In-process: a read that comes back short (the file ended early, as the
+// file layer's short-read hook makes it) is a failed read of that stage,
+// reported with errno 0, and tavlin's critical-error handler is not called.
+// Reads of a lookup of AA1AA: 1 the header, 2 the chain block, 3 the probed
+// block, 4 the record header, 5 the record.
+TEST(LookupRunInProcess, ShortReadOfEachStageIsItsReadFailure) {
+    Db db = make_db();
+    fx::TempDir dir;
+    fx::write_db(dir, db.index, db.data);
+    struct Case {
+        long nth;
+        size_t cap;
+        int msg;
+        const char* text;
+    } cases[] = {
+        {1, 0, LKP_MSG_INITIAL_READ, "ERROR Initial index read failed, errno=0"},
+        {2, 1023, LKP_MSG_EXT_READ, "ERROR Extension index read failed, errno=0"},
+        {3, 512, LKP_MSG_IDX_READ, "ERROR index Read failed, errno=0"},
+        {4, 1, LKP_MSG_DATA_READ, "ERROR data Read failed, errno=0"},
+        {5, 100, LKP_MSG_DATA_READ, "ERROR data Read failed, errno=0"},
+    };
+    for (const Case& c : cases) {
+        lookup_reset();
+        dos_test_short_read(c.nth, c.cap);
+        char msg[256] = "";
+        s_calldat d;
+        EXPECT_EQ(lkp_lookup(dir.path.c_str(), "AA1AA", &d, msg), c.msg) << "read " << c.nth;
+        EXPECT_STREQ(msg, c.text) << "read " << c.nth;
+        EXPECT_EQ(_hflags.deverr, 0) << "read " << c.nth;
+        EXPECT_EQ(dos_test_calls(DOS_OP_READ), c.nth) << "nothing read after the failure";
+    }
+    // Reads that are not cut short deliver the record.
+    lookup_reset();
+    dos_test_short_read(6, 0);
+    s_calldat d;
+    EXPECT_EQ(lkp_lookup(dir.path.c_str(), "AA1AA", &d, nullptr), LKP_MSG_NONE);
     lookup_reset();
 }
 

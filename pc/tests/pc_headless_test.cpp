@@ -53,3 +53,81 @@ TEST(PcHeadless, StartEmptiesTheQueueAndCounters)
     pc_headless_queue_clear();
     EXPECT_EQ(pc_headless_queue_size(), 0);
 }
+
+// A key read whose script has run out can never return: the test must stop at
+// once with a message, not spin until ctest's timeout.
+TEST(PcHeadlessDeathTest, KeyReadWithTheScriptRunOutAbortsWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pc_test_start();
+            pc_headless_queue_key(0x1E61);
+            PcRegs r;
+            r.ax = 0x0000;
+            pc_int16(r);   // takes the queued key
+            r.ax = 0x0000;
+            pc_int16(r);   // nothing left
+        },
+        "input script ran out while the program waits for input");
+}
+
+TEST(PcHeadlessDeathTest, WaitingForInputWithoutAStartedPcAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pc_stop();
+            pc_idle_for_input();
+        },
+        "PC is not started");
+}
+
+TEST(PcHeadless, InputWaitRunsWhileAnythingIsStillToCome)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    pc_mouse_set_installed(true);
+    // Queued waits keep the script alive; the key after them ends the read.
+    pc_headless_queue_wait(3);
+    pc_headless_queue_key(0x011B);
+    PcRegs r;
+    r.ax = 0x0000;
+    pc_int16(r);
+    EXPECT_EQ(r.ax, 0x011B);
+    // A key already buffered needs no script.
+    ASSERT_TRUE(pc_kbd_push(0x1C0D));
+    pc_idle_for_input();
+    EXPECT_TRUE(pc_kbd_waiting());
+    pc_int16(r);
+    // An unread press keeps the wait going for a grace of passes: a program
+    // that reads presses only every few ticks still gets to it.
+    pc_mouse_report(8, 8, 1);
+    for (int i = 0; i < 100; ++i)
+        pc_idle_for_input();
+    SUCCEED();
+}
+
+TEST(PcHeadless, PollingAnEmptyScriptIsNoFault)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    for (int i = 0; i < 10; ++i)
+        pc_idle();
+    PcRegs r;
+    r.ax = 0x0100;
+    pc_int16(r);
+    EXPECT_TRUE(r.zf) << "a peek finds nothing and returns";
+}
+
+TEST(PcHeadlessDeathTest, AnUnreadPressOutlastsItsGraceAndAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pc_test_start();
+            pc_mouse_set_installed(true);
+            pc_mouse_report(8, 8, 1);
+            for (;;)
+                pc_idle_for_input();
+        },
+        "input script ran out");
+}

@@ -20,29 +20,29 @@ TEST_F(WindowCopy, ImageToScreenIgnoresCountsWhenNotOverlapped) {
     make_lettered(&w);
     std::memset(w.cover, 1, 18);
     wn_copy(1, 0, &w);
-    EXPECT_EQ(scr_text(1, 2, 7), "abcdef");
-    EXPECT_EQ(scr_text(3, 2, 7), "mnopqr");
-    EXPECT_EQ(scr_attr(7, 3), 0x1F);
-    EXPECT_EQ(scr_ch(8, 1), ' ');
+    EXPECT_EQ(pc_test_text(1, 2, 7), "abcdef");
+    EXPECT_EQ(pc_test_text(3, 2, 7), "mnopqr");
+    EXPECT_EQ(pc_test_attr(7, 3), 0x1F);
+    EXPECT_EQ(pc_test_char(8, 1), ' ');
     wn_destroy(&w);
 }
 
 TEST_F(WindowCopy, CoveredCellsUntouchedInBothDirections) {
-    scr_pattern();
-    const std::string before = scr_bytes();
+    pc_test_fill_pattern();
+    const std::string before = pc_test_screen_bytes();
     Window w;
     make_lettered(&w);
     w.flags |= WN_OVERLAPPED;
     w.cover[1 * 6 + 2] = 1;  // frame cell (2, 1): screen (4, 2)
     w.cover[2 * 6 + 5] = 3;  // frame cell (5, 2): screen (7, 3)
     wn_copy(1, 0, &w);
-    EXPECT_EQ(scr_ch(4, 2), static_cast<uint8_t>(before[2 * (2 * 80 + 4)]));
-    EXPECT_EQ(scr_ch(7, 3), static_cast<uint8_t>(before[2 * (3 * 80 + 7)]));
-    EXPECT_EQ(scr_text(2, 2, 3), "gh");
-    EXPECT_EQ(scr_text(2, 5, 7), "jkl");
+    EXPECT_EQ(pc_test_char(4, 2), static_cast<uint8_t>(before[2 * (2 * 80 + 4)]));
+    EXPECT_EQ(pc_test_char(7, 3), static_cast<uint8_t>(before[2 * (3 * 80 + 7)]));
+    EXPECT_EQ(pc_test_text(2, 2, 3), "gh");
+    EXPECT_EQ(pc_test_text(2, 5, 7), "jkl");
 
     // Screen to image: the covered cells keep what the image held.
-    scr_pattern();
+    pc_test_fill_pattern();
     wn_copy(0, 0, &w);
     EXPECT_EQ(img_ch(w, 2, 1), 'i');
     EXPECT_EQ(img_ch(w, 5, 2), 'r');
@@ -60,17 +60,17 @@ TEST_F(WindowCopy, RowAndColumnRedraws) {
     w.flags |= WN_OVERLAPPED;
     w.cover[1 * 6 + 4] = 1;
     wn_redraw_row(1, &w);
-    EXPECT_EQ(scr_text(1, 2, 7), "      ");
-    EXPECT_EQ(scr_text(2, 2, 7), "ghij l");
+    EXPECT_EQ(pc_test_text(1, 2, 7), "      ");
+    EXPECT_EQ(pc_test_text(2, 2, 7), "ghij l");
     wn_redraw_column(4, &w);
-    EXPECT_EQ(scr_ch(6, 1), 'e');
-    EXPECT_EQ(scr_ch(6, 2), ' ') << "covered";
-    EXPECT_EQ(scr_ch(6, 3), 'q');
-    EXPECT_EQ(scr_ch(5, 3), ' ');
+    EXPECT_EQ(pc_test_char(6, 1), 'e');
+    EXPECT_EQ(pc_test_char(6, 2), ' ') << "covered";
+    EXPECT_EQ(pc_test_char(6, 3), 'q');
+    EXPECT_EQ(pc_test_char(5, 3), ' ');
     // Rows and columns outside the window are ignored.
     wn_redraw_row(3, &w);
     wn_redraw_column(-1, &w);
-    EXPECT_EQ(scr_ch(2, 4), ' ');
+    EXPECT_EQ(pc_test_char(2, 4), ' ');
     wn_destroy(&w);
 }
 
@@ -98,18 +98,18 @@ TEST_F(WindowCopy, ScrollMovesTheRegionInsideTheFrame) {
     fill_rows(&w);
     w.attr = 0x2A;
     wn_scroll(0, &w);
-    EXPECT_EQ(scr_text(6, 10, 19), "\xB3" "bbbbbbbb" "\xB3");
-    EXPECT_EQ(scr_text(7, 11, 18), "cccccccc");
-    EXPECT_EQ(scr_text(8, 11, 18), "dddddddd");
-    EXPECT_EQ(scr_text(9, 10, 19), "\xB3        \xB3");
-    EXPECT_EQ(scr_attr(11, 9), 0x2A);
-    EXPECT_EQ(scr_text(5, 10, 19), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-    EXPECT_EQ(scr_text(10, 10, 19), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(pc_test_text(6, 10, 19), "\xB3" "bbbbbbbb" "\xB3");
+    EXPECT_EQ(pc_test_text(7, 11, 18), "cccccccc");
+    EXPECT_EQ(pc_test_text(8, 11, 18), "dddddddd");
+    EXPECT_EQ(pc_test_text(9, 10, 19), "\xB3        \xB3");
+    EXPECT_EQ(pc_test_attr(11, 9), 0x2A);
+    EXPECT_EQ(pc_test_text(5, 10, 19), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(pc_test_text(10, 10, 19), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
 
     wn_scroll(1, &w);
-    EXPECT_EQ(scr_text(6, 11, 18), "        ");
-    EXPECT_EQ(scr_text(7, 11, 18), "bbbbbbbb");
-    EXPECT_EQ(scr_text(9, 11, 18), "dddddddd");
+    EXPECT_EQ(pc_test_text(6, 11, 18), "        ");
+    EXPECT_EQ(pc_test_text(7, 11, 18), "bbbbbbbb");
+    EXPECT_EQ(pc_test_text(9, 11, 18), "dddddddd");
     wn_destroy(&w);
 }
 
@@ -119,32 +119,32 @@ TEST_F(WindowCopy, ScrollHonoursTheRegionAndTheFlag) {
     fill_rows(&w);
     wn_copy(1, 0, &w);
     w.flags &= static_cast<uint16_t>(~WN_SCROLL);
-    const std::string before = scr_bytes();
+    const std::string before = pc_test_screen_bytes();
     wn_scroll(0, &w);
     wn_scroll(1, &w);
-    EXPECT_EQ(scr_bytes(), before) << "WN_SCROLL clear: nothing moves";
+    EXPECT_EQ(pc_test_screen_bytes(), before) << "WN_SCROLL clear: nothing moves";
 
     w.flags |= WN_SCROLL;
     w.scroll_top = 1;
     w.scroll_bottom = 4;
     wn_scroll(0, &w);
     const char* rows[] = {"aaaaaaaa", "cccccccc", "dddddddd", "        ", "eeeeeeee", "ffffffff"};
-    for (int y = 0; y < 6; y++) EXPECT_EQ(scr_text(y, 0, 7), rows[y]) << "row " << y;
+    for (int y = 0; y < 6; y++) EXPECT_EQ(pc_test_text(y, 0, 7), rows[y]) << "row " << y;
     wn_destroy(&w);
 }
 
 TEST_F(WindowCopy, ScrollLeavesCoveredCellsAlone) {
-    scr_pattern();
+    pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(0, 0, 7, 3, 0, 0, &w), 0);
     fill_rows(&w);
-    const uint8_t covered = scr_ch(3, 1);
+    const uint8_t covered = pc_test_char(3, 1);
     w.flags |= WN_OVERLAPPED;
     w.cover[1 * 8 + 3] = 1;
     wn_scroll(0, &w);
-    EXPECT_EQ(scr_ch(3, 1), covered);
+    EXPECT_EQ(pc_test_char(3, 1), covered);
     EXPECT_EQ(img_ch(w, 3, 1), 'c');
-    EXPECT_EQ(scr_ch(4, 1), 'c');
+    EXPECT_EQ(pc_test_char(4, 1), 'c');
     wn_destroy(&w);
 }
 

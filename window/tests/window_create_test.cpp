@@ -96,7 +96,7 @@ TEST_F(WindowCreate, AllocationFailureReleasesEverything) {
 }
 
 TEST_F(WindowCreate, ClearBlanksInteriorAndKeepsAdvance) {
-    scr_pattern();
+    pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(10, 5, 19, 10, 1, 0, &w), 0);
     w.attr = 0x1E;
@@ -111,47 +111,47 @@ TEST_F(WindowCreate, ClearBlanksInteriorAndKeepsAdvance) {
     }
     for (int y = 6; y <= 9; y++)
         for (int x = 11; x <= 18; x++) {
-            ASSERT_EQ(scr_ch(x, y), ' ') << x << "," << y;
-            ASSERT_EQ(scr_attr(x, y), 0x1E);
+            ASSERT_EQ(pc_test_char(x, y), ' ') << x << "," << y;
+            ASSERT_EQ(pc_test_attr(x, y), 0x1E);
             ASSERT_EQ(img_ch(w, x - 10, y - 5), ' ');
         }
     // The frame cells are not part of the clear.
-    EXPECT_EQ(scr_ch(10, 5), 'A' + (10 + 5) % 26);
+    EXPECT_EQ(pc_test_char(10, 5), 'A' + (10 + 5) % 26);
     EXPECT_EQ(img_ch(w, 0, 0), 0);
     wn_destroy(&w);
 }
 
 TEST_F(WindowCreate, PaintAndDestroyInReverseOrderRestoreTheScreen) {
-    scr_pattern();
-    const std::string before = scr_bytes();
+    pc_test_fill_pattern();
+    const std::string before = pc_test_screen_bytes();
     Window a, b;
     ASSERT_EQ(wn_create(5, 3, 40, 15, 1, 1, &a), 0);
     ASSERT_EQ(wn_create(20, 8, 60, 20, 2, 1, &b), 0);
     wn_paint(&a);
-    const std::string with_a = scr_bytes();
+    const std::string with_a = pc_test_screen_bytes();
     EXPECT_NE(with_a, before);
     wn_paint(&b);
-    EXPECT_EQ(scr_ch(20, 8), 0xC9);
-    EXPECT_EQ(scr_ch(5, 3), 0xDA);
+    EXPECT_EQ(pc_test_char(20, 8), 0xC9);
+    EXPECT_EQ(pc_test_char(5, 3), 0xDA);
     wn_destroy(&b);
-    EXPECT_EQ(scr_bytes(), with_a);
+    EXPECT_EQ(pc_test_screen_bytes(), with_a);
     wn_destroy(&a);
-    EXPECT_EQ(scr_bytes(), before);
+    EXPECT_EQ(pc_test_screen_bytes(), before);
 }
 
 TEST_F(WindowCreate, WithoutSaveUnderDestroyLeavesTheWindowShowing) {
-    scr_pattern();
+    pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(5, 3, 20, 8, 0, 2, &w), 0);
     wn_paint(&w);
     wn_destroy(&w);
-    EXPECT_EQ(scr_ch(6, 4), ' ');
-    EXPECT_EQ(scr_attr(6, 4), 0x4E);
+    EXPECT_EQ(pc_test_char(6, 4), ' ');
+    EXPECT_EQ(pc_test_attr(6, 4), 0x4E);
 }
 
 TEST_F(WindowCreate, SetPositionMovesImageAndSavedScreen) {
-    scr_pattern();
-    const std::string before = scr_bytes();
+    pc_test_fill_pattern();
+    const std::string before = pc_test_screen_bytes();
     Window w;
     ASSERT_EQ(wn_create(10, 5, 19, 9, 1, 1, &w), 0);
     wn_paint(&w);
@@ -161,13 +161,13 @@ TEST_F(WindowCreate, SetPositionMovesImageAndSavedScreen) {
     EXPECT_EQ(w.rect.right, 20);
     EXPECT_EQ(w.rect.top, 6);
     EXPECT_EQ(w.rect.bottom, 10);
-    EXPECT_EQ(scr_text(7, 12, 13), "hi");
-    EXPECT_EQ(scr_ch(11, 6), 0xDA);
+    EXPECT_EQ(pc_test_text(7, 12, 13), "hi");
+    EXPECT_EQ(pc_test_char(11, 6), 0xDA);
     // The column and row left behind show what was under the window.
-    EXPECT_EQ(scr_ch(10, 5), before[2 * (5 * 80 + 10)]);
-    EXPECT_EQ(scr_ch(15, 5), before[2 * (5 * 80 + 15)]);
+    EXPECT_EQ(pc_test_char(10, 5), before[2 * (5 * 80 + 10)]);
+    EXPECT_EQ(pc_test_char(15, 5), before[2 * (5 * 80 + 15)]);
     wn_destroy(&w);
-    EXPECT_EQ(scr_bytes(), before);
+    EXPECT_EQ(pc_test_screen_bytes(), before);
 }
 
 TEST_F(WindowCreate, StateStackPairsAndNeverOverruns) {

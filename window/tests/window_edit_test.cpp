@@ -13,7 +13,7 @@ void make_rows(Window* w) {
     WindowTest::fill_rows(w);
 }
 
-std::string interior_row(int r) { return WindowTest::scr_text(6 + r, 11, 18); }
+std::string interior_row(int r) { return pc_test_text(6 + r, 11, 18); }
 
 TEST_F(WindowEdit, ErasingKeepsTheCursorAndNeverScrollsPastTheRegion) {
     struct Case {
@@ -234,11 +234,11 @@ TEST_F(WindowEdit, InsertAndDeleteCharacters) {
         w.attr = 0x70;
         wn_shift_chars(c.mode, c.ch, c.n, &w);
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " n " << c.n << " at " << c.at);
-        EXPECT_EQ(scr_text(1, 1, 10), c.row);
+        EXPECT_EQ(pc_test_text(1, 1, 10), c.row);
         EXPECT_EQ(img_text(w, 1, 1, 10), c.row);
-        for (int x = 1; x <= 10; x++) EXPECT_EQ(scr_attr(x, 1), 0x1E) << "filled cells keep the moved attributes";
-        EXPECT_EQ(scr_ch(0, 1), 0xB3);
-        EXPECT_EQ(scr_ch(11, 1), 0xB3);
+        for (int x = 1; x <= 10; x++) EXPECT_EQ(pc_test_attr(x, 1), 0x1E) << "filled cells keep the moved attributes";
+        EXPECT_EQ(pc_test_char(0, 1), 0xB3);
+        EXPECT_EQ(pc_test_char(11, 1), 0xB3);
         EXPECT_EQ(w.cur_x, c.at);
         wn_destroy(&w);
     }
@@ -254,7 +254,7 @@ TEST_F(WindowEdit, InsertAtColumnTenOfAFullRow) {
     w.cur_x = 10;
     w.cur_y = 0;
     wn_shift_chars(0, ' ', 3, &w);
-    EXPECT_EQ(scr_text(1, 1, 78), letters.substr(0, 10) + "   " + letters.substr(10, 65));
+    EXPECT_EQ(pc_test_text(1, 1, 78), letters.substr(0, 10) + "   " + letters.substr(10, 65));
     wn_destroy(&w);
 }
 
@@ -277,10 +277,10 @@ TEST_F(WindowEdit, InsertAndDeleteRows) {
         wn_shift_lines(c.mode, c.ch, c.n, &w);
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " n " << c.n << " at " << c.at);
         for (int r = 0; r < 4; r++) EXPECT_EQ(interior_row(r), c.rows[r]) << "row " << r;
-        EXPECT_EQ(scr_text(5, 10, 19), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-        EXPECT_EQ(scr_ch(10, 7), 0xB3);
-        EXPECT_EQ(scr_ch(19, 8), 0xB3);
-        EXPECT_EQ(scr_text(10, 10, 19), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+        EXPECT_EQ(pc_test_text(5, 10, 19), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+        EXPECT_EQ(pc_test_char(10, 7), 0xB3);
+        EXPECT_EQ(pc_test_char(19, 8), 0xB3);
+        EXPECT_EQ(pc_test_text(10, 10, 19), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
         EXPECT_EQ(w.cur_x, 5);
         EXPECT_EQ(w.cur_y, c.at);
         wn_destroy(&w);
@@ -297,7 +297,7 @@ TEST_F(WindowEdit, InsertedRowsTakeTheMappedAttributeOnMonochrome) {
     w.attr = 0x1E;
     wn_shift_lines(1, ' ', 1, &w);
     EXPECT_EQ(img_attr(w, 1, 1), 0x0F);
-    EXPECT_EQ(scr_attr(11, 6), 0x0F);
+    EXPECT_EQ(pc_test_attr(11, 6), 0x0F);
     wn_destroy(&w);
 }
 

@@ -28,9 +28,11 @@ protected:
         r.ax = 0x0012;   // 640x480 16 colours
         pc_int10(r);
         ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
+        pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
     }
     void TearDown() override {
         wn_stack_reset();
+        pc_test_read_cells_from(nullptr, 0, 0);
         vid_reset();
         WindowTest::TearDown();
     }
@@ -148,11 +150,11 @@ TEST_F(GtextTest, WindowOutputIsDrawnAsGlyphs) {
     ASSERT_EQ(wn_create(5, 3, 30, 10, 1, 1, &w), 0);
     wn_push(&w);
     wn_puts("Hi!", &w);
-    EXPECT_EQ(scr_ch(6, 4), 'H');
+    EXPECT_EQ(pc_test_char(6, 4), 'H');
     for (int i = 0; i < 3; i++)
         EXPECT_TRUE(cell_shows(6 + i, 4, static_cast<uint8_t>("Hi!"[i]), 0x4E));
-    EXPECT_TRUE(cell_shows(5, 3, scr_ch(5, 3), 0x4F)) << "frame corner";
-    EXPECT_TRUE(cell_shows(30, 10, scr_ch(30, 10), 0x4F)) << "frame corner";
+    EXPECT_TRUE(cell_shows(5, 3, pc_test_char(5, 3), 0x4F)) << "frame corner";
+    EXPECT_TRUE(cell_shows(30, 10, pc_test_char(30, 10), 0x4F)) << "frame corner";
     EXPECT_TRUE(cell_shows(20, 7, ' ', 0x4E)) << "cleared interior";
     EXPECT_TRUE(cell_shows(31, 10, ' ', 0x00)) << "outside the window";
 
@@ -177,7 +179,7 @@ TEST_F(GtextTest, SoftwareCursor) {
     EXPECT_EQ(row, 4);
     // Shape 1 (set by the start) is the upper half block, in the cell's colours swapped.
     EXPECT_TRUE(cell_shows(10, 4, 0xDF, 0xE1));
-    EXPECT_EQ(scr_ch(10, 4), 'Q') << "the text buffer keeps the character";
+    EXPECT_EQ(pc_test_char(10, 4), 'Q') << "the text buffer keeps the character";
 
     wn_cursor_set(11, 4);
     EXPECT_TRUE(cell_shows(10, 4, 'Q', 0x1E));

@@ -18,12 +18,12 @@ TEST_F(WindowOutput, PutcWithoutWrapStopsInTheLastColumn) {
     w.cur_x = 7;
     w.cur_y = 1;
     for (char c : {'A', 'B', 'C'}) wn_putc(static_cast<uint8_t>(c), &w);
-    EXPECT_EQ(scr_text(7, 17, 18), " C");
+    EXPECT_EQ(pc_test_text(7, 17, 18), " C");
     EXPECT_EQ(img_ch(w, 8, 2), 'C');
-    EXPECT_EQ(scr_attr(18, 7), 0x4E);
+    EXPECT_EQ(pc_test_attr(18, 7), 0x4E);
     EXPECT_EQ(w.cur_x, 7);
     EXPECT_EQ(w.cur_y, 1);
-    EXPECT_EQ(scr_ch(19, 7), 0xB3) << "the frame is not written";
+    EXPECT_EQ(pc_test_char(19, 7), 0xB3) << "the frame is not written";
     wn_destroy(&w);
 }
 
@@ -39,18 +39,18 @@ TEST_F(WindowOutput, PutcWithWrapScrollsAtTheRegionEnd) {
     EXPECT_EQ(wn_advance(&w), 1) << "the row changed";
     EXPECT_EQ(w.cur_x, 0);
     EXPECT_EQ(w.cur_y, 3);
-    EXPECT_EQ(scr_text(6, 11, 18), "bbbbbbbb");
-    EXPECT_EQ(scr_text(8, 11, 18), "ddddddYd");
-    EXPECT_EQ(scr_text(9, 11, 18), "        ");
-    EXPECT_EQ(scr_ch(10, 9), 0xB3);
-    EXPECT_EQ(scr_ch(11, 10), 0xC4) << "the bottom frame stays";
+    EXPECT_EQ(pc_test_text(6, 11, 18), "bbbbbbbb");
+    EXPECT_EQ(pc_test_text(8, 11, 18), "ddddddYd");
+    EXPECT_EQ(pc_test_text(9, 11, 18), "        ");
+    EXPECT_EQ(pc_test_char(10, 9), 0xB3);
+    EXPECT_EQ(pc_test_char(11, 10), 0xC4) << "the bottom frame stays";
     // Without WN_SCROLL the cursor still stays on the last row, nothing moves.
     w.flags &= static_cast<uint16_t>(~WN_SCROLL);
     w.cur_x = 7;
     wn_putc('Z', &w);
     EXPECT_EQ(w.cur_x, 0);
     EXPECT_EQ(w.cur_y, 3);
-    EXPECT_EQ(scr_text(9, 11, 18), "       Z");
+    EXPECT_EQ(pc_test_text(9, 11, 18), "       Z");
     wn_destroy(&w);
 }
 
@@ -62,10 +62,10 @@ TEST_F(WindowOutput, StringsAlwaysWrapAndScroll) {
     w.cur_x = 5;
     w.cur_y = 3;
     EXPECT_EQ(wn_puts("0123456789", &w), 32000 - 10);
-    EXPECT_EQ(scr_text(6, 11, 18), "bbbbbbbb");
-    EXPECT_EQ(scr_text(7, 11, 18), "cccccccc");
-    EXPECT_EQ(scr_text(8, 11, 18), "ddddd012");
-    EXPECT_EQ(scr_text(9, 11, 18), "3456789 ");
+    EXPECT_EQ(pc_test_text(6, 11, 18), "bbbbbbbb");
+    EXPECT_EQ(pc_test_text(7, 11, 18), "cccccccc");
+    EXPECT_EQ(pc_test_text(8, 11, 18), "ddddd012");
+    EXPECT_EQ(pc_test_text(9, 11, 18), "3456789 ");
     EXPECT_EQ(w.cur_x, 7);
     EXPECT_EQ(w.cur_y, 3);
     wn_destroy(&w);
@@ -79,7 +79,7 @@ TEST_F(WindowOutput, PutsnStopsAtLimitOrNul) {
         Window w;
         make_framed(&w);
         EXPECT_EQ(wn_putsn(c.s, c.limit, &w), c.left) << c.s << " limit " << c.limit;
-        EXPECT_EQ(scr_text(6, 11, 18), c.shown) << c.s << " limit " << c.limit;
+        EXPECT_EQ(pc_test_text(6, 11, 18), c.shown) << c.s << " limit " << c.limit;
         wn_destroy(&w);
     }
 }
@@ -92,15 +92,15 @@ TEST_F(WindowOutput, WithoutAdvanceCharactersGoRightAndTheCursorStays) {
     w.cur_y = 1;
     wn_repeat(3, '*', &w);
     wn_puts("xy", &w);
-    EXPECT_EQ(scr_text(7, 11, 18), "  xy*   ");
+    EXPECT_EQ(pc_test_text(7, 11, 18), "  xy*   ");
     EXPECT_EQ(w.cur_x, 2);
     // Past the window's right edge nothing is written.
-    scr_put(20, 7, 'B', 0x07);
-    scr_put(10, 8, 'L', 0x07);
+    pc_test_put(20, 7, 'B', 0x07);
+    pc_test_put(10, 8, 'L', 0x07);
     w.cur_x = 6;
     wn_repeat(30, '#', &w);
-    EXPECT_EQ(scr_text(7, 17, 20), "###B");
-    EXPECT_EQ(scr_ch(10, 8), 'L');
+    EXPECT_EQ(pc_test_text(7, 17, 20), "###B");
+    EXPECT_EQ(pc_test_char(10, 8), 'L');
     wn_destroy(&w);
 }
 
@@ -122,26 +122,26 @@ TEST_F(WindowOutput, PutsAtAlignment) {
 }
 
 TEST_F(WindowOutput, CoveredCellsGoToTheImageOnly) {
-    scr_pattern();
+    pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(0, 0, 9, 2, 0, 0, &w), 0);
     for (int x = 0; x < 10; x++) w.cover[1 * 10 + x] = (x % 2) ? 1 : 0;  // odd cells of row 1 covered
     w.cover[1 * 10 + 4] = 0;
     w.flags |= WN_OVERLAPPED;
-    const std::string before = scr_bytes();
+    const std::string before = pc_test_screen_bytes();
     w.cur_y = 1;
     wn_puts("abcdefghij", &w);
     for (int x = 0; x < 10; x++) {
         EXPECT_EQ(img_ch(w, x, 1), 'a' + x);
         bool covered = x % 2 == 1;
-        EXPECT_EQ(scr_ch(x, 1), covered ? static_cast<uint8_t>(before[2 * (80 + x)]) : 'a' + x) << "column " << x;
+        EXPECT_EQ(pc_test_char(x, 1), covered ? static_cast<uint8_t>(before[2 * (80 + x)]) : 'a' + x) << "column " << x;
     }
     // Without WN_OVERLAPPED the counts are not consulted.
     w.flags &= static_cast<uint16_t>(~WN_OVERLAPPED);
     w.cur_x = 0;
     w.cur_y = 1;
     wn_puts("ABCDEFGHIJ", &w);
-    EXPECT_EQ(scr_text(1, 0, 9), "ABCDEFGHIJ");
+    EXPECT_EQ(pc_test_text(1, 0, 9), "ABCDEFGHIJ");
     wn_destroy(&w);
 }
 
@@ -156,7 +156,7 @@ TEST_F(WindowOutput, MonochromeScreensMapTheAttribute) {
     wn_putc('m', &w);
     EXPECT_EQ(img_attr(w, 0, 0), 0x0F);
     EXPECT_EQ(con_video, pc_mem(PC_SEG_TEXT_MONO, 0));
-    EXPECT_EQ(scr_attr(0, 0), 0x0F);
+    EXPECT_EQ(pc_test_attr(0, 0), 0x0F);
     wn_destroy(&w);
 }
 
@@ -172,8 +172,8 @@ TEST_F(WindowOutput, ShadowIsBlackOnTheExistingBackground) {
         wn_putc('x', &w);
         w.cur_x = 3;
         wn_put_shadow(0xDF, &w);
-        EXPECT_EQ(scr_ch(14, 8), 0xDF);
-        EXPECT_EQ(scr_attr(14, 8), c.shadow) << std::hex << int(c.under);
+        EXPECT_EQ(pc_test_char(14, 8), 0xDF);
+        EXPECT_EQ(pc_test_attr(14, 8), c.shadow) << std::hex << int(c.under);
         EXPECT_EQ(w.cur_x, 3);
         EXPECT_EQ(w.attr, c.under);
         EXPECT_TRUE(w.flags & WN_ADVANCE);
@@ -187,8 +187,8 @@ TEST_F(WindowOutput, CellReadersAndVerticalLine) {
     w.cur_x = 2;
     w.cur_y = 0;
     wn_vline(3, '|', &w);
-    for (int y = 6; y <= 8; y++) EXPECT_EQ(scr_ch(13, y), '|');
-    EXPECT_EQ(scr_ch(13, 9), ' ');
+    for (int y = 6; y <= 8; y++) EXPECT_EQ(pc_test_char(13, y), '|');
+    EXPECT_EQ(pc_test_char(13, 9), ' ');
     EXPECT_EQ(w.cur_x, 3);
     EXPECT_EQ(w.cur_y, 2);
     w.cur_x = 2;
@@ -203,18 +203,18 @@ TEST_F(WindowOutput, FramesOfEveryStyle) {
         make_framed(&w, style);
         const uint8_t* t = wn_border_chars[style];
         SCOPED_TRACE(testing::Message() << "style " << style);
-        EXPECT_EQ(scr_ch(10, 5), t[4]);
-        EXPECT_EQ(scr_ch(19, 5), t[5]);
-        EXPECT_EQ(scr_ch(10, 10), t[6]);
-        EXPECT_EQ(scr_ch(19, 10), t[7]);
+        EXPECT_EQ(pc_test_char(10, 5), t[4]);
+        EXPECT_EQ(pc_test_char(19, 5), t[5]);
+        EXPECT_EQ(pc_test_char(10, 10), t[6]);
+        EXPECT_EQ(pc_test_char(19, 10), t[7]);
         for (int x = 11; x <= 18; x++) {
-            EXPECT_EQ(scr_ch(x, 5), t[1]);
-            EXPECT_EQ(scr_ch(x, 10), t[3]);
+            EXPECT_EQ(pc_test_char(x, 5), t[1]);
+            EXPECT_EQ(pc_test_char(x, 10), t[3]);
         }
         for (int y = 6; y <= 9; y++) {
-            EXPECT_EQ(scr_ch(10, y), t[0]);
-            EXPECT_EQ(scr_ch(19, y), t[2]);
-            EXPECT_EQ(scr_attr(10, y), 0x4F);
+            EXPECT_EQ(pc_test_char(10, y), t[0]);
+            EXPECT_EQ(pc_test_char(19, y), t[2]);
+            EXPECT_EQ(pc_test_attr(10, y), 0x4F);
             EXPECT_EQ(img_ch(w, 0, y - 5), t[0]);
         }
         EXPECT_EQ(w.cur_x, 0);
@@ -229,10 +229,10 @@ TEST_F(WindowOutput, DoubleFrameOnATenByFourWindow) {
     Window w;
     ASSERT_EQ(wn_create(0, 0, 9, 3, 2, 0, &w), 0);
     wn_paint(&w);
-    EXPECT_EQ(scr_text(0, 0, 9), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
-    EXPECT_EQ(scr_text(1, 0, 9), "\xBA        \xBA");
-    EXPECT_EQ(scr_text(2, 0, 9), "\xBA        \xBA");
-    EXPECT_EQ(scr_text(3, 0, 9), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+    EXPECT_EQ(pc_test_text(0, 0, 9), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+    EXPECT_EQ(pc_test_text(1, 0, 9), "\xBA        \xBA");
+    EXPECT_EQ(pc_test_text(2, 0, 9), "\xBA        \xBA");
+    EXPECT_EQ(pc_test_text(3, 0, 9), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
     wn_destroy(&w);
 }
 
@@ -255,8 +255,8 @@ TEST_F(WindowOutput, TitlesAtEveryPlacement) {
         w.title_col = c.col;
         w.border_attr = 0x3F;
         wn_paint(&w);
-        EXPECT_EQ(scr_text(0, 0, 9), c.top) << "title \"" << c.title << "\" at " << c.col;
-        EXPECT_EQ(scr_attr(4, 0), 0x3F);
+        EXPECT_EQ(pc_test_text(0, 0, 9), c.top) << "title \"" << c.title << "\" at " << c.col;
+        EXPECT_EQ(pc_test_attr(4, 0), 0x3F);
         wn_destroy(&w);
     }
 }
@@ -268,12 +268,12 @@ TEST_F(WindowOutput, SplitLinesJoinTheFrameAndEachOther) {
     w.cur_y = 3;
     w.attr = 0x1E;
     wn_vsplit(3, 1, &w);  // single vertical line at frame column 4
-    EXPECT_EQ(scr_ch(14, 5), 0xD1);
-    EXPECT_EQ(scr_ch(14, 7), 0xB3);
-    EXPECT_EQ(scr_ch(14, 10), 0xCF);
+    EXPECT_EQ(pc_test_char(14, 5), 0xD1);
+    EXPECT_EQ(pc_test_char(14, 7), 0xB3);
+    EXPECT_EQ(pc_test_char(14, 10), 0xCF);
     wn_hsplit(1, 1, &w);  // single horizontal line at frame row 2
-    EXPECT_EQ(scr_text(7, 10, 19), "\xC7\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB6");
-    EXPECT_EQ(scr_attr(12, 7), 0x4F);
+    EXPECT_EQ(pc_test_text(7, 10, 19), "\xC7\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB6");
+    EXPECT_EQ(pc_test_attr(12, 7), 0x4F);
     EXPECT_EQ(w.cur_x, 5);
     EXPECT_EQ(w.cur_y, 3);
     EXPECT_EQ(w.attr, 0x1E);
@@ -282,12 +282,12 @@ TEST_F(WindowOutput, SplitLinesJoinTheFrameAndEachOther) {
 
     make_framed(&w, 1);
     wn_hsplit(2, 2, &w);  // double across a single frame
-    EXPECT_EQ(scr_text(8, 10, 19), "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5");
+    EXPECT_EQ(pc_test_text(8, 10, 19), "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5");
     wn_vsplit(0, 2, &w);
-    EXPECT_EQ(scr_ch(11, 5), 0xD2);
-    EXPECT_EQ(scr_ch(11, 8), 0xCE);
-    EXPECT_EQ(scr_ch(11, 6), 0xBA);
-    EXPECT_EQ(scr_ch(11, 10), 0xD0);
+    EXPECT_EQ(pc_test_char(11, 5), 0xD2);
+    EXPECT_EQ(pc_test_char(11, 8), 0xCE);
+    EXPECT_EQ(pc_test_char(11, 6), 0xBA);
+    EXPECT_EQ(pc_test_char(11, 10), 0xD0);
     wn_destroy(&w);
 }
 
@@ -297,8 +297,8 @@ TEST_F(WindowOutput, SplitInTheLastRegionRowNeverScrolls) {
     fill_rows(&w);
     w.flags |= WN_WRAP;
     wn_hsplit(3, 1, &w);
-    EXPECT_EQ(scr_text(6, 11, 18), "aaaaaaaa");
-    EXPECT_EQ(scr_text(9, 10, 19), "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4");
+    EXPECT_EQ(pc_test_text(6, 11, 18), "aaaaaaaa");
+    EXPECT_EQ(pc_test_text(9, 10, 19), "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4");
     wn_destroy(&w);
 }
 

@@ -60,27 +60,29 @@ protected:
             r.ax = 0x0012;   // 640x480, 16 colours
             pc_int10(r);
             ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
+            pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
         }
         paint_pattern();
-        before = scr_bytes();
+        before = pc_test_screen_bytes();
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
         wn_stack_reset();
+        pc_test_read_cells_from(nullptr, 0, 0);
         vid_reset();
         WindowTest::TearDown();
     }
 
     // The screen pattern, also drawn on the graphics page in graphics-mode text.
     static void paint_pattern() {
-        scr_pattern();
+        pc_test_fill_pattern();
         if (!vid_gtext_active) return;
         const uint16_t skip = vid_gtext.skip_unchanged;
         vid_gtext.skip_unchanged = 0;
         for (int y = 0; y < con_rows; y++)
             for (int x = 0; x < con_columns; x++) {
-                vid_gtext_set_attr(scr_attr(x, y));
-                vid_gtext_glyph(static_cast<int16_t>(x), static_cast<int16_t>(y), scr_ch(x, y));
+                vid_gtext_set_attr(pc_test_attr(x, y));
+                vid_gtext_glyph(static_cast<int16_t>(x), static_cast<int16_t>(y), pc_test_char(x, y));
             }
         vid_gtext.skip_unchanged = skip;
     }
@@ -91,7 +93,7 @@ protected:
         const uint8_t* font = pc_vga.int43_font;
         for (int y = 0; y < con_rows; y++)
             for (int x = 0; x < con_columns; x++) {
-                const uint8_t ch = scr_ch(x, y), attr = scr_attr(x, y);
+                const uint8_t ch = pc_test_char(x, y), attr = pc_test_attr(x, y);
                 for (int line = 0; line < con_glyph_height; line++) {
                     const uint8_t g = font[ch * con_glyph_height + line];
                     const size_t at = static_cast<size_t>(y * con_cell_height + line) * vid_gtext.bytes_per_line + x;
@@ -142,9 +144,9 @@ protected:
                     }
                 if (wn_window_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) != topmost)
                     return testing::AssertionFailure() << "wn_window_at " << x << "," << y << " is not the topmost window there";
-                if (scr_ch(x, y) != want[0] || scr_attr(x, y) != want[1])
-                    return testing::AssertionFailure() << "screen cell " << x << "," << y << " is " << int(scr_ch(x, y)) << "/"
-                                                       << int(scr_attr(x, y)) << ", want " << int(want[0]) << "/" << int(want[1]);
+                if (pc_test_char(x, y) != want[0] || pc_test_attr(x, y) != want[1])
+                    return testing::AssertionFailure() << "screen cell " << x << "," << y << " is " << int(pc_test_char(x, y)) << "/"
+                                                       << int(pc_test_attr(x, y)) << ", want " << int(want[0]) << "/" << int(want[1]);
             }
         // Cover counts and flags against a recount.
         for (size_t i = 0; i < s.size(); i++) {
@@ -281,7 +283,7 @@ TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
             ASSERT_TRUE(check()) << set.name << ", seed " << seed << ", closing down after:\n" << log.str();
         }
         if (!set.background) {
-            ASSERT_TRUE(scr_bytes() == before) << "with every window gone the screen is as it was";
+            ASSERT_TRUE(pc_test_screen_bytes() == before) << "with every window gone the screen is as it was";
         }
         paint_pattern();
     }

@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         wn_stack_reset();
-        scr_pattern();
-        pattern = scr_bytes();
+        pc_test_fill_pattern();
+        pattern = pc_test_screen_bytes();
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
@@ -51,7 +51,7 @@ protected:
         size_t at = 2 * (static_cast<size_t>(y) * con_columns + x);
         return static_cast<uint16_t>(static_cast<uint8_t>(pattern[at]) | static_cast<uint8_t>(pattern[at + 1]) << 8);
     }
-    static uint16_t screen_cell(int x, int y) { return static_cast<uint16_t>(scr_ch(x, y) | scr_attr(x, y) << 8); }
+    static uint16_t screen_cell(int x, int y) { return static_cast<uint16_t>(pc_test_char(x, y) | pc_test_attr(x, y) << 8); }
     static uint16_t image_cell(const Window& w, int x, int y) {
         return static_cast<uint16_t>(img_ch(w, x - w.rect.left, y - w.rect.top) |
                                      img_attr(w, x - w.rect.left, y - w.rect.top) << 8);
@@ -125,10 +125,10 @@ TEST_F(StackTest, RemovingRepaintsFromImagesAndSaveUnder) {
                 else want = pattern_cell(x, y);
                 ASSERT_EQ(screen_cell(x, y), want) << "cell " << x << "," << y;
             }
-        EXPECT_EQ(scr_ch(25, 7), 'Z');
+        EXPECT_EQ(pc_test_char(25, 7), 'Z');
         wn_remove(&a);
         if (save)
-            EXPECT_TRUE(scr_bytes() == pattern) << "the screen as it was before both windows";
+            EXPECT_TRUE(pc_test_screen_bytes() == pattern) << "the screen as it was before both windows";
         else
             EXPECT_EQ(screen_cell(50, 12), 0x2E20) << "nothing brings back what B covered alone";
         EXPECT_EQ(wn_count, 0);
@@ -284,11 +284,11 @@ TEST_F(StackTest, MovesAtTheScreenEdgeDoNothing) {
         SCOPED_TRACE(c.what);
         Window& w = win[0];
         open(&w, c.l, c.t, c.r, c.b);
-        std::string before = scr_bytes();
+        std::string before = pc_test_screen_bytes();
         c.move(3, &w);
         EXPECT_EQ(w.rect.left, c.l);
         EXPECT_EQ(w.rect.top, c.t);
-        EXPECT_TRUE(scr_bytes() == before);
+        EXPECT_TRUE(pc_test_screen_bytes() == before);
         wn_remove(&w);
     }
 }

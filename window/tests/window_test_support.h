@@ -1,5 +1,5 @@
-// window_test_support.h - a started headless PC and screen helpers for the
-// window layer's tests.
+// window_test_support.h - a started headless PC and window-image helpers for
+// the window layer's tests (the screen readers are pc/pc_testing.h's).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -28,27 +28,6 @@ protected:
     }
 
 public:
-    static uint8_t scr_ch(int x, int y) { return con_video[2 * (y * con_columns + x)]; }
-    static uint8_t scr_attr(int x, int y) { return con_video[2 * (y * con_columns + x) + 1]; }
-    static void scr_put(int x, int y, uint8_t ch, uint8_t attr) {
-        con_video[2 * (y * con_columns + x)] = ch;
-        con_video[2 * (y * con_columns + x) + 1] = attr;
-    }
-    // Fills the screen with a pattern that differs cell by cell.
-    static void scr_pattern() {
-        for (int y = 0; y < con_rows; y++)
-            for (int x = 0; x < con_columns; x++)
-                scr_put(x, y, static_cast<uint8_t>('A' + (x + y) % 26), static_cast<uint8_t>(0x10 + (x + 3 * y) % 0x60));
-    }
-    static std::string scr_bytes() {
-        return std::string(reinterpret_cast<const char*>(con_video), 2u * con_columns * con_rows);
-    }
-    // Characters of screen row y, columns x0..x1 inclusive.
-    static std::string scr_text(int y, int x0, int x1) {
-        std::string s;
-        for (int x = x0; x <= x1; x++) s += static_cast<char>(scr_ch(x, y));
-        return s;
-    }
     // Characters of the image of win, frame-relative row fy, columns x0..x1.
     static std::string img_text(const Window& w, int fy, int x0, int x1) {
         std::string s;

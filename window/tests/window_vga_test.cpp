@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dosfile/dosfile.h"
 #include "pc/pc_video.h"
 #include "window/tests/window_test_support.h"
 #include "window/window_vga.h"
@@ -212,6 +214,75 @@ TEST_F(VgaTest, FontSaveAndLoadRoundTrip) {
     EXPECT_EQ(vid_font_save_file(font.data(), path.c_str(), 0), 0);
     EXPECT_EQ(vid_font_save_file(font.data(), path.c_str(), 33), 0);
     EXPECT_EQ(vid_font_save_file(font.data(), "/nonexistent-dir/x.fnt", 14), 0);
+}
+
+// The font files go through the file layer: its failures, short reads and
+// names in another case reach the font calls as they reach any reader.
+namespace font_int24 {
+int calls = 0;
+uint16_t code = 0;
+int handler(uint16_t, uint16_t errcode, const uint8_t*)
+{
+    ++calls;
+    code = errcode;
+    return 0;
+}
+}  // namespace font_int24
+
+TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase) {
+    std::vector<uint8_t> font(16 * 256);
+    for (size_t i = 0; i < font.size(); i++) font[i] = static_cast<uint8_t>(i * 5 + 3);
+    const std::string lower = temp_path("case.fnt");
+    const std::string upper = temp_path("CASE.FNT");
+    ASSERT_EQ(vid_font_save_file(font.data(), lower.c_str(), 16), 1);
+    std::vector<uint8_t> back(8192, 0);
+
+    // Named in another case: the same file is read, and saved over.
+    EXPECT_EQ(vid_font_load_file(back.data(), back.size(), upper.c_str()), 16);
+    EXPECT_TRUE(std::equal(font.begin(), font.end(), back.begin()));
+    EXPECT_EQ(vid_font_save_file(font.data(), upper.c_str(), 8), 1);
+    struct stat st;
+    EXPECT_NE(::stat(upper.c_str(), &st), 0) << "no second file beside the first";
+    ASSERT_EQ(::stat(lower.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8 * 256);
+
+    struct Case {
+        const char* what;
+        DosOp op;        // fails once with err, or a short read when err is 0
+        int err;
+        int handler_calls;
+        uint16_t code;
+    } cases[] = {
+        {"device error on the read", DOS_OP_READ, EIO, 1, 0x0B},
+        {"read stops short", DOS_OP_READ, 0, 0, 0},
+        {"open refused", DOS_OP_OPEN, EACCES, 0, 0},
+        {"device gone at the open", DOS_OP_OPEN, ENXIO, 1, 0x01},
+    };
+    for (const Case& c : cases) {
+        dos_reset();
+        dos_harderr(font_int24::handler);
+        font_int24::calls = 0;
+        if (c.err != 0) dos_test_fail(c.op, 1, c.err);
+        else dos_test_short_read(1, 1000);
+        EXPECT_EQ(vid_font_load_file(back.data(), back.size(), lower.c_str()), 0) << c.what;
+        EXPECT_EQ(font_int24::calls, c.handler_calls) << c.what;
+        if (c.handler_calls != 0) {
+            EXPECT_EQ(font_int24::code, c.code) << c.what;
+        }
+    }
+
+    // A save whose write fails leaves no partial file behind; the handler hears of it.
+    dos_reset();
+    dos_harderr(font_int24::handler);
+    font_int24::calls = 0;
+    const std::string fresh = temp_path("fresh.fnt");
+    dos_test_fail(DOS_OP_WRITE, 1, EIO);
+    EXPECT_EQ(vid_font_save_file(font.data(), fresh.c_str(), 16), 0);
+    EXPECT_NE(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(font_int24::calls, 1);
+    EXPECT_EQ(font_int24::code, 0x0A);
+    dos_reset();
+    std::remove(lower.c_str());
 }
 
 TEST_F(VgaTest, UserFontGoesIntoTheMaskedBlock) {

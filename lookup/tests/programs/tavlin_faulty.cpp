@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lookup/lookup_dosfile.h"
+#include "dosfile/dosfile.h"
 #include "lookup/lookup_run.h"
 #include "nlist/nlist.h"
 #include "nlist/nlist_alloc.h"
@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
         lDef(L_SINGLY, L_LINEAR);
         lAllocFailAfter(nth - 1);
     } else {
-        lookup::DosOp which = std::strcmp(op, "open") == 0   ? lookup::DOS_OP_OPEN
-                              : std::strcmp(op, "read") == 0 ? lookup::DOS_OP_READ
-                              : std::strcmp(op, "seek") == 0 ? lookup::DOS_OP_SEEK
-                                                             : lookup::DOS_OP_WRITE;
-        lookup::dos_test_fail(which, nth, err);
+        DosOp which = std::strcmp(op, "open") == 0   ? DOS_OP_OPEN
+                              : std::strcmp(op, "read") == 0 ? DOS_OP_READ
+                              : std::strcmp(op, "seek") == 0 ? DOS_OP_SEEK
+                                                             : DOS_OP_WRITE;
+        dos_test_fail(which, nth, err);
     }
     // tavlin sees its usual argument list: program name, then its arguments.
     std::vector<char*> args;

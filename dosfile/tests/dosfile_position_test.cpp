@@ -1,4 +1,4 @@
-// lookup_dosfile_test.cpp: positioning and reading through the DOS-style file
+// dosfile_position_test.cpp: positioning and reading through the file
 // operations: every read lands where the positionings and earlier reads put
 // it, also after the first real positioning (when later ones are kept in the
 // program), after a refused one, and on a handle number used again.
@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_dosfile.h"
-#include "lookup/tests/lookup_fixture.h"
+#include "dosfile/dosfile.h"
+#include "dosfile/tests/dosfile_scratch.h"
 
 namespace {
 
-using namespace lookup;
+using namespace dosfile_test;
 
-fx::Bytes pattern(size_t n, int salt) {
-    fx::Bytes b(n);
+Bytes pattern(size_t n, int salt) {
+    Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(salt)) % 251);
     return b;
 }
 
 TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
     dos_reset();
-    fx::TempDir dir;
-    const fx::Bytes a = pattern(3000, 1);
-    fx::write_file(dir.file("a"), a);
+    Scratch dir;
+    const Bytes a = pattern(3000, 1);
+    put_file(dir.file("a"), a);
 
     struct Step {
         const char* what;
@@ -63,7 +63,7 @@ TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
             }
             continue;
         }
-        fx::Bytes buf(s.n, 0xEE);
+        Bytes buf(s.n, 0xEE);
         long got = dos_read(fh, buf.data(), s.n);
         ASSERT_EQ(got, s.result) << s.what;
         for (long i = 0; i < got; ++i)
@@ -72,17 +72,17 @@ TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
     dos_close(fh);
 
     // The same handle number for another file starts at its beginning.
-    const fx::Bytes b = pattern(2000, 9);
-    fx::write_file(dir.file("b"), b);
+    const Bytes b = pattern(2000, 9);
+    put_file(dir.file("b"), b);
     int fh2 = dos_open(dir.file("b").c_str());
     ASSERT_GE(fh2, 0);
     EXPECT_EQ(fh2, fh);
-    fx::Bytes buf(8);
+    Bytes buf(8);
     ASSERT_EQ(dos_read(fh2, buf.data(), 8), 8);
-    EXPECT_EQ(buf, fx::Bytes(b.begin(), b.begin() + 8));
+    EXPECT_EQ(buf, Bytes(b.begin(), b.begin() + 8));
     ASSERT_EQ(dos_seek(fh2, 1500), 0);
     ASSERT_EQ(dos_read(fh2, buf.data(), 8), 8);
-    EXPECT_EQ(buf, fx::Bytes(b.begin() + 1500, b.begin() + 1508));
+    EXPECT_EQ(buf, Bytes(b.begin() + 1500, b.begin() + 1508));
     dos_close(fh2);
     dos_reset();
 }
