@@ -3,6 +3,7 @@
 // and moves the view to the match.
 #include <cstring>
 
+#include "console/console_input.h"
 #include "console/console_timer.h"
 #include "forms/forms_controls.h"
 #include "forms/forms_loop.h"
@@ -28,6 +29,7 @@ void hlp_search_dialog(HelpView* view) {
     for (bool done = false; !done;) {
         wn_cursor_hide();
         int16_t r = frm_run(&viewer_set, HLP_ITEM_DIALOG, FRM_EXIT_UNMATCHED);
+        if (r == FRM_OPTION && kbd_event_kind == 1) frm_wait_release();  // a press on no item: once
         if (r > 0 && r < viewer_set.count && viewer_set.items[r].type == ITEM_BUTTON) {
             viewer_set.items[r].flags &= static_cast<uint16_t>(~IF_ON);
             set_redraw_item(&viewer_set, r);

@@ -86,6 +86,10 @@ int hlp_view_event(HelpView* view) {
     doc->auto_follow = 0;
 
     int16_t r = frm_run(&viewer_set, HLP_ITEM_VIEWER, VIEWER_FORM_OPTIONS);
+    // A press on no item, or on Search (which opens the dialog under the
+    // pointer), is taken once: until the button is let go, every new run of
+    // a form would see it down again and act on it again.
+    if (kbd_event_kind == 1 && (r == FRM_OPTION || r == HLP_ITEM_SEARCH)) frm_wait_release();
     if (r > 0 && r < viewer_set.count && viewer_set.items[r].type == ITEM_BUTTON) release_button(r);
     switch (r) {
     case FRM_OPTION:

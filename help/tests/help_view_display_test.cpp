@@ -31,7 +31,7 @@ TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons) {
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 10), "Start of A");
         EXPECT_EQ(text_row(1).substr(0, 23), "See Beta and Other here");
-        EXPECT_EQ(pc_test_text(0, 61, 78), "Line:    1 Col:    1");
+        EXPECT_EQ(pc_test_text(0, 61, 78), "Line:   1 Col:   1");
         EXPECT_EQ(pc_test_text(0, 7, 18), "A.HLP_______");
         EXPECT_EQ(pc_test_text(22, 2, 9), " Search ");
         EXPECT_EQ(pc_test_text(22, 69, 74), " Quit ");

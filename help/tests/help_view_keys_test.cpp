@@ -172,14 +172,27 @@ TEST_F(HelpViewKeys, CtrlOStartsAShellAndDrawsTheViewerAgain) {
     unsetenv("COMSPEC");
 }
 
-TEST_F(HelpViewKeys, PressOnAnEmptyCellIsNoKey) {
+TEST_F(HelpViewKeys, PressesOnNoItemAreNoKeys) {
     write_file("K.HLP", doc_k());
     step([] { keys({KBD_DOWN}); });
     step([] {
         EXPECT_EQ(status_line(), 2);
         click(30, 0);  // the top frame row between the file name and the status
     });
-    step([] { EXPECT_EQ(status_line(), 2) << "the last key (Down) is not handled again"; });
+    step([] {
+        EXPECT_EQ(status_line(), 2) << "the last key (Down) is not handled again";
+        click(4, 22);  // the Search button
+    });
+    step([] {
+        // The dialog (39x11, centred) stays open under the pointer.
+        EXPECT_EQ(pc_test_text(7 + 1, 20 + 5, 20 + 11), "Search:");
+        click(22, 10);  // a press in the dialog on no item
+    });
+    step([] {
+        EXPECT_EQ(pc_test_text(7 + 1, 20 + 5, 20 + 11), "Search:") << "still open";
+        keys({KBD_ESC});
+    });
+    step([] { EXPECT_EQ(text_row(7).substr(0, 8), "filler 7") << "closed"; });
     run("K.HLP");
 }
 

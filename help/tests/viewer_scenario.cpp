@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,14 @@
 ViewerScenario* ViewerScenario::current_ = nullptr;
 
 namespace {
+// A viewer that loops without ever waiting for input never reaches the idle
+// hook; the alarm ends such a test instead of letting it hang.
+constexpr unsigned HANG_SECONDS = 60;
+void on_hang(int) {
+    const char msg[] = "viewer scenario: no progress for 60 s, the viewer loops without waiting\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    _exit(1);
+}
 // Idle passes with nothing queued before a step fires: longer than any pause
 // the viewer makes by itself (the repeat pause is at most 50 passes).
 constexpr int SETTLE_PASSES = 120;
@@ -45,9 +54,12 @@ void ViewerScenario::SetUp() {
     pc_tones_clear();
     current_ = this;
     kbd_set_idle(&ViewerScenario::idle_hook);
+    signal(SIGALRM, on_hang);
+    alarm(HANG_SECONDS);
 }
 
 void ViewerScenario::TearDown() {
+    alarm(0);
     kbd_set_idle(nullptr);
     current_ = nullptr;
     hlp_stop_services();
