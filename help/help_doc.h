@@ -76,11 +76,12 @@ void hlp_init_document(HelpDoc* doc, const char* file_name, const char* search_t
 
 // Reads the next line from the open file handle into line (which holds
 // max + 1 bytes) through the reader's 2048-byte buffer: the characters up to
-// the next line feed (not stored) or up to max of them, then a terminator; a
-// carriage return just before the line's end is dropped. Returns 1 when a line
-// ended; 0 when the file has no more data (a Ctrl-Z ends it as well, and a
-// read error counts as the end), with what was read before the end left in
-// line. After a 0 the buffer is empty again for the next file.
+// the next line feed (not stored) or up to max of them, then a terminator.
+// Carriage returns are dropped, and a NUL byte is read as a blank (as the PC
+// shows it). Returns 1 when a line ended; 0 when the file has no more data
+// (a Ctrl-Z ends it as well, and a read error counts as the end), with what
+// was read before the end left in line. After a 0 the buffer is empty again
+// for the next file.
 int hlp_read_line(int handle, char* line, int16_t max);
 
 // Finds and opens the help file named in doc->file_name: as named, relative

@@ -55,10 +55,16 @@ int16_t hlp_expand_line(char* line, int16_t* width, int16_t tab_width)
                 markup -= keyword_text_length(line, i, end);   // its text stays visible
             i = end;
         } else {
-            if (n + 1 > room)
+            // Ordinary characters up to the next tab or command, as one run.
+            size_t run = std::strcspn(line + i, "\t`");
+            const bool cut = n + run > room;
+            if (cut)
+                run = room - n;
+            std::memcpy(out + n, line + i, run);
+            n += run;
+            i += run;
+            if (cut)
                 break;
-            out[n++] = c;
-            i++;
         }
     }
     while (n > 0 && is_trailing_space(static_cast<unsigned char>(out[n - 1])))

@@ -2,7 +2,6 @@
 // time, and the document's keyword list.
 #include "help/help_keyword.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "help/help_doc.h"
@@ -11,11 +10,30 @@
 
 static constexpr size_t colour_command_length = 11;   // `ck(ff,bb);
 
+// `ck(ff,bb); with the two halves of colour as two decimal digits each.
 static void format_colour_command(char* out, const char* name, uint8_t colour)
 {
-    // 12 bytes: the 11 characters and the terminator snprintf adds.
-    std::snprintf(out, colour_command_length + 1, "`%s(%02u,%02u);", name,
-                  static_cast<unsigned>(colour & 0x0F), static_cast<unsigned>(colour >> 4));
+    const unsigned fg = colour & 0x0F;
+    const unsigned bg = colour >> 4;
+    const char text[colour_command_length + 1] = {
+        '`', name[0], name[1], '(', static_cast<char>('0' + fg / 10), static_cast<char>('0' + fg % 10), ',',
+        static_cast<char>('0' + bg / 10), static_cast<char>('0' + bg % 10), ')', ';', '\0'};
+    std::memcpy(out, text, sizeof text);
+}
+
+// The next back-quote followed by KEYWORD at or after from, or length.
+static size_t next_keyword(const char* line, size_t from, size_t length)
+{
+    while (from < length) {
+        const char* mark = static_cast<const char*>(std::memchr(line + from, HLP_COMMAND_MARK, length - from));
+        if (!mark)
+            return length;
+        from = static_cast<size_t>(mark - line);
+        if (hlp_is_keyword_at(line, from))
+            return from;
+        from++;
+    }
+    return length;
 }
 
 // Inserts the 11 characters of command at line[at]; the caller made room.
@@ -29,19 +47,16 @@ static void insert_at(char* line, size_t at, const char* command)
 void hlp_write_keyword_colours(char* line, const HelpDoc* doc)
 {
     constexpr size_t room = HLP_LINE_AREA - 1;
+    size_t length = std::strlen(line);
+    size_t at = next_keyword(line, 0, length);
+    if (at >= length)
+        return;
     char ck[colour_command_length + 1];
     char co[colour_command_length + 1];
     format_colour_command(ck, "ck", doc->keyword_colour);
     format_colour_command(co, "co", doc->text_colour);
 
-    size_t from = 0;
     for (;;) {
-        size_t length = std::strlen(line);
-        size_t at = from;
-        while (at < length && !hlp_is_keyword_at(line, at))
-            at++;
-        if (at >= length)
-            return;
         const char* semicolon = std::strchr(line + at, ';');
         const size_t need = semicolon ? 2 * colour_command_length : colour_command_length;
         if (length + need > room) {
@@ -51,13 +66,18 @@ void hlp_write_keyword_colours(char* line, const HelpDoc* doc)
                 return;   // the keyword itself does not fit any more
         }
         insert_at(line, at, ck);
-        if (!semicolon) {
+        size_t from;
+        if (semicolon) {
+            const size_t after = static_cast<size_t>(semicolon - line) + colour_command_length + 1;
+            insert_at(line, after, co);
+            from = after + colour_command_length;
+        } else {
             from = at + colour_command_length + 1;
-            continue;
         }
-        const size_t after = static_cast<size_t>(semicolon - line) + colour_command_length + 1;
-        insert_at(line, after, co);
-        from = after + colour_command_length;
+        length = std::strlen(line);
+        at = next_keyword(line, from, length);
+        if (at >= length)
+            return;
     }
 }
 

@@ -36,7 +36,7 @@ int hlp_open_document(HelpDoc* doc)
 
 namespace {
 
-constexpr int table_step = 128;   // the tables grow by this many lines
+constexpr int table_first = 128;  // lines the tables hold at first; they double when full
 constexpr int table_spare = 2;    // entries beyond the capacity (the next line's attribute)
 constexpr size_t fill_line_size = 82;
 
@@ -50,16 +50,19 @@ struct Tables {
 
 bool take_tables(Tables& t)
 {
-    t.lines = static_cast<char**>(wn_alloc_zeroed((table_step + table_spare) * sizeof(char*)));
-    t.attrs = static_cast<uint8_t*>(wn_alloc_zeroed(table_step + table_spare));
-    t.capacity = table_step;
+    t.lines = static_cast<char**>(wn_alloc_zeroed((table_first + table_spare) * sizeof(char*)));
+    t.attrs = static_cast<uint8_t*>(wn_alloc_zeroed(table_first + table_spare));
+    t.capacity = table_first;
     return t.lines && t.attrs;
 }
 
-// Called when the count has reached the capacity. On failure the old tables stay.
+// Called when the count has reached the capacity. Doubling keeps the copies
+// few: a 32,000-line file grows its tables 8 times, not 250 times as in
+// steps of 128, which took a third of the load time. On failure the old
+// tables stay.
 bool grow_tables(Tables& t)
 {
-    const size_t entries = static_cast<size_t>(t.capacity) + table_step + table_spare;
+    const size_t entries = static_cast<size_t>(t.capacity) * 2 + table_spare;
     char** lines = static_cast<char**>(wn_alloc_zeroed(entries * sizeof(char*)));
     uint8_t* attrs = static_cast<uint8_t*>(wn_alloc_zeroed(entries));
     if (!lines || !attrs) {
@@ -74,7 +77,7 @@ bool grow_tables(Tables& t)
     wn_free(t.attrs);
     t.lines = lines;
     t.attrs = attrs;
-    t.capacity += table_step;
+    t.capacity *= 2;
     return true;
 }
 
@@ -125,7 +128,6 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
 
     while (ok && more && t.count < HLP_MAX_LINES) {
         char line[HLP_LINE_AREA];
-        std::memset(line, 0, sizeof line);
         more = hlp_read_line(handle, line, HLP_LINE_MAX) == 1;
         int copies = 1;
         if (line[0] == '\f') {

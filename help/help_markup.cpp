@@ -1,5 +1,6 @@
 // help_markup.cpp - the line processor: walks a line, applies each back-quote
 // command and writes the ordinary characters into the window.
+#include <algorithm>
 #include <cstring>
 
 #include "console/console_timer.h"
@@ -15,7 +16,6 @@ namespace {
 
 // One pass over one line.
 struct MarkupRun {
-    char* line;
     int16_t line_index;
     int16_t first_col;
     uint8_t base_colour;
@@ -68,6 +68,8 @@ void put_char(MarkupRun& run, char c)
     if (run.display_index >= run.first_col && win->cur_x < text_width) {
         const int16_t x = win->cur_x;
         const int16_t y = win->cur_y;
+        const uint16_t flags = win->flags;
+        win->flags &= static_cast<uint16_t>(~WN_ADVANCE);   // no wrap or scroll at the last column
         if (run.first_char_pending) {
             wn_state_push(win->attr);
             win->attr = run.doc->first_char_colour;
@@ -77,10 +79,23 @@ void put_char(MarkupRun& run, char c)
         } else {
             wn_putc(static_cast<uint8_t>(c), win);
         }
-        win->cur_x = static_cast<int16_t>(x + 1);   // the viewer moves the cursor itself
+        win->flags = flags;
+        win->cur_x = static_cast<int16_t>(x + 1);
         win->cur_y = y;
     }
     run.display_index++;
+}
+
+// A run of ordinary characters: the ones before the first display column
+// are only counted.
+void put_text(MarkupRun& run, const char* text, size_t length)
+{
+    const size_t hidden = run.display_index >= run.first_col
+                              ? 0
+                              : std::min(length, static_cast<size_t>(run.first_col - run.display_index));
+    run.display_index = static_cast<int16_t>(run.display_index + hidden);
+    for (size_t i = hidden; i < length; i++)
+        put_char(run, text[i]);
 }
 
 // The COLOR family: (fg,bg) colour names, or () for the text colour.
@@ -254,17 +269,21 @@ int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t b
     if (!line || !doc || !std::strchr(line, HLP_COMMAND_MARK))
         return 0;
     Window scratch{};   // while loading without a window: attributes only, no cells
-    MarkupRun run{line, line_index, first_col, base_colour, play != 0, loading != 0,
+    MarkupRun run{line_index, first_col, base_colour, play != 0, loading != 0,
                   doc, win ? win : &scratch, 0, false};
     if (run.loading)
         hlp_write_keyword_colours(line, doc);
 
     char* p = line;
     while (*p) {
-        if (*p == HLP_COMMAND_MARK)
+        if (*p == HLP_COMMAND_MARK) {
             p = apply_command(run, p);
-        else
-            put_char(run, *p++);
+            continue;
+        }
+        const char* mark = std::strchr(p, HLP_COMMAND_MARK);
+        const size_t length = mark ? static_cast<size_t>(mark - p) : std::strlen(p);
+        put_text(run, p, length);
+        p += length;
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 // help_reader.cpp - reading a help file line by line through one 2048-byte
 // buffer, as DOS text: carriage returns dropped, a Ctrl-Z ends the file.
+#include <algorithm>
 #include <cstring>
 
 #include "dosfile/dosfile.h"
@@ -34,6 +35,24 @@ int hlp_read_line(int handle, char* line, int16_t max)
     for (;;) {
         if (read_pos >= read_fill && !refill(handle))
             break;
+        // Plain characters up to the next line feed, carriage return or
+        // Ctrl-Z are taken as one run.
+        const char* start = read_buffer + read_pos;
+        size_t run = std::min(read_fill - read_pos, limit - n);
+        for (const char stop : {'\n', '\r', end_of_file_mark}) {
+            if (const void* found = std::memchr(start, stop, run))
+                run = static_cast<size_t>(static_cast<const char*>(found) - start);
+        }
+        std::memcpy(line + n, start, run);
+        // The PC shows a NUL byte as a blank; kept as 0 it would end the line.
+        for (size_t k = n; k < n + run; k++) {
+            if (line[k] == '\0')
+                line[k] = ' ';
+        }
+        n += run;
+        read_pos += run;
+        if (read_pos >= read_fill)
+            continue;
         const char c = read_buffer[read_pos++];
         if (c == end_of_file_mark)
             break;
@@ -43,14 +62,11 @@ int hlp_read_line(int handle, char* line, int16_t max)
             line[n] = '\0';
             return 1;
         }
-        if (n == limit) {
-            // A full line: this character starts the next one (a line feed
-            // right here only ended the full line and was taken above).
-            read_pos--;
-            line[n] = '\0';
-            return 1;
-        }
-        line[n++] = c;
+        // A full line: this character starts the next one (a line feed
+        // right here only ended the full line and was taken above).
+        read_pos--;
+        line[n] = '\0';
+        return 1;
     }
     hlp_reader_reset();
     line[n] = '\0';

@@ -42,7 +42,8 @@ const char* hlp_find_text(const char* line, const char* pattern, int16_t case_se
 
 // The index of the first line from line 0 on, other than line skip, whose
 // stored text holds pattern exactly (case-sensitive, commands not stepped
-// over), or HLP_NOT_FOUND. Null lines are passed over.
+// over), or HLP_NOT_FOUND. An empty pattern finds nothing; null lines are
+// passed over.
 int16_t hlp_find_line(const char* pattern, char* const* lines, int16_t line_count, int16_t skip);
 
 // Searches the run of count lines starting at *first_line, forwards
@@ -60,8 +61,10 @@ int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_
                          int16_t case_sensitive);
 
 // Places a view on target in the loaded document: the first line other than
-// skip that holds the target as stored, then the search from the line before
-// it (with the current search_case). Returns 1 and stores the line index and
+// skip that holds the target as stored, then the forward search from the
+// line before it (with the current search_case), so that a target at the very
+// start of that line counts; when it is line 0 the search starts there and a
+// target at its start counts as well. Returns 1 and stores the line index and
 // display column of the match (either output may be null), or 0 when there is
 // no place (nothing stored).
 int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int16_t* line,

@@ -192,6 +192,8 @@ void wn_set_region(int16_t top, int16_t bottom, Window* win);
 void wn_backspace(int16_t count, Window* win);
 
 void wn_tabs_clear(Window* win);
+// A stop at every interior column i with i mod n = 0 (column 0 included), the
+// others cleared. n below 1 is refused: the stops stay as they were.
 void wn_tabs_every(int16_t n, Window* win);
 void wn_tab_set(Window* win);
 void wn_tab_clear(Window* win);

@@ -2,6 +2,7 @@
 // them into the document with the page fill, and releasing them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,6 +85,7 @@ TEST_F(HelpLoad, FileTextRules) {
         {"a line of exactly 255", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
         {"a line of 510", std::string(510, 'w'), {std::string(255, 'w'), std::string(255, 'w')}},
         {"a carriage return after 255", std::string(255, 'v') + "\r\nz", {std::string(255, 'v'), "z"}},
+        {"NUL bytes show as blanks", std::string("a\0b\0\n", 5), {"a b", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +173,7 @@ TEST_F(HelpLoad, WidestDisplayWidthLeavesMarkupOut) {
     EXPECT_EQ(widest, 14);
 }
 
-TEST_F(HelpLoad, TablesGrowBy128AndOutOfMemoryReleasesEverything) {
+TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
     std::string text;
     for (int i = 0; i < 129; i++)
         text += "`KEYWORD(k" + std::to_string(i) + ",T);" + (i + 1 < 129 ? "\n" : "");
@@ -292,6 +294,17 @@ TEST_F(HelpLoad, FindsTheFileHereThenInTheHelpDirectory) {
         hlp_free_document(&doc);
     }
 
+    // A directory path far longer than 81 characters.
+    const std::string deep = scratch + "/" + std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    put_file(deep + "/X.HLP", "deep\n");
+    setenv("KOVHELP", deep.c_str(), 1);
+    const int deep_handle = hlp_open_document(&doc);
+    ASSERT_GE(deep_handle, 0);
+    ASSERT_EQ(hlp_load_document(&doc, deep_handle, 3, nullptr), 1);
+    EXPECT_STREQ(doc.lines[0], "deep");
+    hlp_free_document(&doc);
+
     // A file in the current directory wins.
     put_file("X.HLP", "current\n");
     const int handle = hlp_open_document(&doc);
@@ -371,27 +384,30 @@ TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange) {
 }
 
 TEST_F(HelpLoad, ReadLineReportsTheEnd) {
-    put_file("R.TXT", "ab\ncd");
-    const int handle = dos_open("R.TXT");
-    ASSERT_GE(handle, 0);
-    char line[8];
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 1);
-    EXPECT_STREQ(line, "ab");
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 0);
-    EXPECT_STREQ(line, "cd");
-    EXPECT_EQ(hlp_read_line(handle, line, 7), 0);
-    EXPECT_STREQ(line, "");
-    dos_close(handle);
-
-    put_file("S.TXT", "abcdefghij");
-    const int short_handle = dos_open("S.TXT");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
-    EXPECT_STREQ(line, "abcd");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 1);
-    EXPECT_STREQ(line, "efgh");
-    EXPECT_EQ(hlp_read_line(short_handle, line, 4), 0);
-    EXPECT_STREQ(line, "ij");
-    dos_close(short_handle);
+    const struct {
+        const char* text;
+        int16_t max;
+        long failing_read;   // 0: none
+        std::vector<std::pair<int, std::string>> reads;
+    } cases[] = {
+        {"ab\ncd", 7, 0, {{1, "ab"}, {0, "cd"}, {0, ""}}},
+        {"abcdefghij", 4, 0, {{1, "abcd"}, {1, "efgh"}, {0, "ij"}}},
+        {"ab\ncd", 7, 1, {{0, ""}}},   // a read error is the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        put_file("R.TXT", c.text);
+        const int handle = dos_open("R.TXT");
+        ASSERT_GE(handle, 0);
+        dos_test_fail(DOS_OP_READ, c.failing_read ? dos_test_calls(DOS_OP_READ) + c.failing_read : 0, EIO);
+        char line[8];
+        for (const auto& [result, text] : c.reads) {
+            EXPECT_EQ(hlp_read_line(handle, line, c.max), result);
+            EXPECT_EQ(line, text);
+        }
+        dos_close(handle);
+        dos_reset();
+    }
 }
 
 TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor) {

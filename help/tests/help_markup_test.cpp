@@ -100,7 +100,15 @@ TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth) {
     std::string long_line = "`CO(2,1);" + std::string(100, 'z');
     draw(long_line);
     EXPECT_EQ(win.cur_x, 78) << "stops at the frame's text width";
-    EXPECT_EQ(con_video[2 * (1 * con_columns + 79)], wn_border_chars[1][2]) << "the frame stays";
+    EXPECT_EQ(pc_test_char(79, 1), wn_border_chars[1][2]) << "the frame stays";
+
+    // A window that advances and scrolls by itself: the row still ends at the frame.
+    win.flags |= WN_ADVANCE | WN_SCROLL;
+    draw("`CO(2,1);" + std::string(100, 'y'));
+    EXPECT_EQ(win.cur_x, 78);
+    EXPECT_EQ(win.cur_y, 0);
+    EXPECT_EQ(row_text(1, 0, 2), "  ") << "nothing wrapped or scrolled";
+    win.flags &= static_cast<uint16_t>(~(WN_ADVANCE | WN_SCROLL));
 }
 
 TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {

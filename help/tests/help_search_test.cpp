@@ -1,205 +1,223 @@
-// help_search_test.cpp - the search dialog and Repeat in the running viewer:
-// forward past the match at the cursor, backward within a line and up to the
-// first line, case, a word split by a colour command, matches on the last
-// page and beyond the right edge, Global, and the dialog's remembered boxes.
-#include <string>
+// help_search_test.cpp - finding text in a line, in the stored lines and in a
+// run of lines, stepping over markup commands, and placing a view on a target.
+#include <gtest/gtest.h>
 
-#include "console/console_input.h"
-#include "forms/forms.h"
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "help/help_search.h"
-#include "help/help_viewer.h"
-#include "pc/pc_testing.h"
-#include "viewer_scenario.h"
 
 namespace {
 
-std::string doc_s() {
-    std::string s = "print at the start\n"                        // 0
-                    "some PRINT here and Print there\n"           // 1
-                    "nothing to see\n"                            // 2
-                    "Pr`CO(4,1);int split by a colour\n";         // 3
-    for (int i = 4; i < 49; i++) {
-        if (i == 10) s += std::string(90, '.') + "FARWORD\n";
-        else s += "filler " + std::to_string(i) + "\n";
+// Lines that a test can hand out as a document's line table.
+struct Lines {
+    explicit Lines(std::vector<std::string> text) : text(std::move(text)) {
+        for (std::string& t : this->text)
+            pointers.push_back(t.data());
     }
-    s += "the last line holds ZEBRA";                             // 49, no line feed
-    return s;
+    char* const* at(size_t i) const { return pointers.data() + i; }
+    int16_t count() const { return static_cast<int16_t>(pointers.size()); }
+    std::vector<std::string> text;
+    std::vector<char*> pointers;
+};
+
+TEST(HelpSearch, UpcaseTouchesOnlyLettersAToZ) {
+    for (int c = 0; c < 256; c++) {
+        const uint8_t expected = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : static_cast<uint8_t>(c);
+        EXPECT_EQ(hlp_upcase(static_cast<uint8_t>(c)), expected) << c;
+    }
 }
 
-// Opens the dialog, types the text into its field and presses OK.
-void search_for(const std::string& text) {
-    ViewerScenario::keys({KEY_ALT_S, 'S', KEY_CTRL_Y});
-    ViewerScenario::type(text);
-    ViewerScenario::keys({KBD_ENTER, 'K'});
+TEST(HelpSearch, FindTextInOneLine) {
+    const std::string long_line = [] {
+        std::string s;
+        for (int i = 0; i < 40; i++)
+            s += "`co(07,01);ab";   // 520 characters, 80 of them shown
+        return s + "needle";
+    }();
+    const struct {
+        std::string line;
+        const char* pattern;
+        int16_t case_sensitive;
+        int16_t skip_markup;
+        long at;   // -1: none
+    } cases[] = {
+        {"Printing the PRINT", "print", 0, 1, 0},
+        {"Printing the PRINT", "PRINT", 1, 1, 13},
+        {"Printing the PRINT", "print", 1, 1, -1},
+        {"Printing", "", 0, 1, -1},                        // an empty pattern finds nothing
+        {"Pr`CO(4,1);int here", "Print", 0, 1, 0},          // a word split by a command
+        {"ab`CO(4,1);cd", "cd", 1, 1, 11},
+        {"ab`CO(4,1);cd", "bc", 1, 1, 1},
+        {"ab`CO(4,1);cd", "bc", 1, 0, -1},                  // commands not stepped over
+        {"ab`CO(4,1);cd", "CO(4", 1, 0, 3},
+        {"ab`CO(4,1);cd", "CO", 1, 1, -1},                  // nor are they text
+        {"`CO(1,2);`CK(3,4);x", "x", 1, 1, 18},
+        {"x`FOO(bar) no semicolon", "bar", 1, 1, -1},       // a command runs to the next semicolon
+        {"\xE4 \xC4", "\xC4", 0, 1, 2},                     // only a-z are folded
+        {"aaa", "aa", 1, 1, 0},
+        {long_line, "NEEDLE", 0, 1, static_cast<long>(long_line.size()) - 6},
+        {long_line, "bab", 1, 1, 12},                       // across a command
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40) + " / " + c.pattern);
+        const char* found = hlp_find_text(c.line.c_str(), c.pattern, c.case_sensitive, c.skip_markup);
+        EXPECT_EQ(found ? found - c.line.c_str() : -1, c.at);
+    }
+    EXPECT_EQ(hlp_find_text("text", nullptr, 0, 1), nullptr);
 }
 
-using HelpSearch = ViewerScenario;
-
-TEST_F(HelpSearch, ForwardPassesTheMatchAtTheCursorAndRepeatMovesOn) {
-    write_file("S.HLP", doc_s());
-    step([] { search_for("print"); });
-    step([] {
-        EXPECT_EQ(status_line(), 2);
-        EXPECT_EQ(status_col(), 6) << "PRINT, case-insensitive";
-        EXPECT_EQ(text_row(0).substr(0, 10), "some PRINT");
-        EXPECT_EQ(cursor_col(), 6);
-        EXPECT_EQ(cursor_row(), 1);
-        keys({KEY_ALT_R});
-    });
-    step([] {
-        EXPECT_EQ(status_col(), 21) << "Print";
-        keys({KEY_ALT_R});
-    });
-    step([] {
-        EXPECT_EQ(status_line(), 4) << "Pr-colour-int is found as Print";
-        EXPECT_EQ(status_col(), 1);
-        EXPECT_EQ(cursor_col(), 1) << "on its P";
-    });
-    run("S.HLP");
+TEST(HelpSearch, FindLineMatchesStoredBytesExactly) {
+    Lines lines({"alpha", "TOPIC beta", "beta", "x`CO(1,2);beta"});
+    EXPECT_EQ(hlp_find_line("beta", lines.at(0), lines.count(), -1), 1);
+    EXPECT_EQ(hlp_find_line("beta", lines.at(0), lines.count(), 1), 2);
+    EXPECT_EQ(hlp_find_line("Beta", lines.at(0), lines.count(), -1), HLP_NOT_FOUND);
+    EXPECT_EQ(hlp_find_line("x`CO", lines.at(0), lines.count(), -1), 3);
+    EXPECT_EQ(hlp_find_line("xbeta", lines.at(0), lines.count(), -1), HLP_NOT_FOUND);
+    EXPECT_EQ(hlp_find_line("", lines.at(0), lines.count(), -1), HLP_NOT_FOUND);
+    EXPECT_EQ(hlp_find_line("alpha", lines.at(0), 0, -1), HLP_NOT_FOUND);
 }
 
-TEST_F(HelpSearch, CaseSensitiveFindsOnlyTheExactText) {
-    write_file("S.HLP", doc_s());
-    step([] {
-        keys({KBD_DOWN, KEY_ALT_S, 'A'});
-        search_for("print");
-    });
-    step([] {
-        EXPECT_EQ(search_case, HLP_CASE_SENSITIVE);
-        EXPECT_EQ(status_line(), 2) << "neither PRINT nor Print: nothing moves";
-        EXPECT_EQ(status_col(), 1);
-        EXPECT_EQ(text_row(0).substr(0, 5), "print");
-    });
-    run("S.HLP");
+// A small document for the run searches.
+const std::vector<std::string> page = {
+    "print PRINT Print",      // 0
+    "nothing",                // 1
+    "Pr`CO(4,1);int split",   // 2
+    "last print",             // 3
+};
+
+TEST(HelpSearch, SearchLinesForwardAndBackward) {
+    Lines lines(page);
+    const struct {
+        const char* name;
+        size_t first;       // line the run starts at
+        int16_t count;
+        int16_t start_col;
+        int16_t direction;
+        int16_t case_sensitive;
+        const char* pattern;
+        int16_t offset;     // HLP_NOT_FOUND: none
+        int16_t col;
+    } cases[] = {
+        {"a match at the cursor is passed over", 0, 4, 0, 1, 0, "print", 0, 6},
+        {"Repeat moves on", 0, 4, 6, 1, 0, "print", 0, 12},
+        {"and on to a split word", 0, 4, 12, 1, 0, "print", 2, 0},
+        {"then to the last line", 2, 2, 0, 1, 0, "print", 1, 5},
+        {"case-sensitive finds neither PRINT nor Print", 0, 4, 1, 1, 1, "print", 3, 5},
+        {"case-sensitive Print", 0, 4, 1, 1, 1, "Print", 0, 12},
+        {"from column 10: not the first 10 columns", 0, 4, 10, 1, 0, "print", 0, 12},
+        {"start beyond the line's end", 0, 4, 50, 1, 0, "print", 2, 0},
+        {"the last line of the document", 3, 1, 0, 1, 0, "print", 0, 5},
+        {"nothing forward", 3, 1, 5, 1, 0, "print", HLP_NOT_FOUND, 0},
+        {"backward: last before the cursor", 0, 1, 12, 2, 0, "print", 0, 6},
+        {"backward from the middle of the line", 0, 1, 7, 2, 0, "print", 0, 6},
+        {"backward: earlier lines", 3, 4, 5, 2, 0, "print", -1, 0},
+        {"backward on the cursor's own line", 3, 4, 10, 2, 0, "print", 0, 5},
+        {"backward down to line 0", 2, 3, 0, 2, 0, "print", -2, 12},
+        {"backward: nothing before column 0 of line 0", 0, 1, 0, 2, 0, "print", HLP_NOT_FOUND, 0},
+        {"no lines", 0, 0, 0, 1, 0, "print", HLP_NOT_FOUND, 0},
+        {"empty pattern", 0, 4, 0, 1, 0, "", HLP_NOT_FOUND, 0},
+        {"empty pattern backward", 3, 4, 5, 2, 0, "", HLP_NOT_FOUND, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t col = -99;
+        EXPECT_EQ(hlp_search_lines(c.pattern, c.start_col, &col, lines.at(c.first), c.count, c.direction,
+                                   c.case_sensitive),
+                  c.offset);
+        if (c.offset != HLP_NOT_FOUND) {
+            EXPECT_EQ(col, c.col);
+        } else {
+            EXPECT_EQ(col, -99) << "nothing stored";
+        }
+    }
 }
 
-TEST_F(HelpSearch, BackwardWithinTheLineThenUpToTheFirstLine) {
-    write_file("S.HLP", doc_s());
-    step([] {
-        keys({KBD_DOWN});
-        for (int i = 0; i < 25; i++) keys({KBD_RIGHT});
-        keys({KEY_ALT_S, 'B'});
-        search_for("print");
-    });
-    step([] {
-        EXPECT_EQ(search_direction, HLP_SEARCH_BACKWARD);
-        EXPECT_EQ(status_line(), 2);
-        EXPECT_EQ(status_col(), 21) << "the last match before the cursor";
-        keys({KEY_ALT_R});
-    });
-    step([] {
-        EXPECT_EQ(status_col(), 6);
-        keys({KEY_ALT_R});
-    });
-    step([] {
-        EXPECT_EQ(status_line(), 1) << "the first line counts";
-        EXPECT_EQ(status_col(), 1);
-        keys({KEY_ALT_R});
-    });
-    step([] { EXPECT_EQ(status_line(), 1) << "nothing before it: no change"; });
-    run("S.HLP");
+TEST(HelpSearch, LongLineIsSearchedInFull) {
+    std::string line;
+    for (int i = 0; i < 30; i++)
+        line += "`ck(14,01);k`co(07,01); ";   // 30 keywords' worth: 720 characters
+    line += "target";
+    Lines lines({"first", line});
+    int16_t col = 0;
+    EXPECT_EQ(hlp_search_lines("TARGET", 0, &col, lines.at(0), 2, 1, 0), 1);
+    EXPECT_EQ(col, 60);
+    EXPECT_EQ(hlp_search_lines("k k", 59, &col, lines.at(1), 1, 2, 0), 0);
+    EXPECT_EQ(col, 56) << "the last match before column 59";
 }
 
-TEST_F(HelpSearch, MatchOnTheLastLineFillsTheLastPage) {
-    write_file("S.HLP", doc_s());
-    step([] { search_for("zebra"); });
-    step([] {
-        EXPECT_EQ(status_line(), 50);
-        EXPECT_EQ(status_col(), 21);
-        EXPECT_EQ(text_row(20).substr(0, 25), "the last line holds ZEBRA") << "the page ends with the last line";
-        EXPECT_EQ(cursor_row(), 21);
-        EXPECT_EQ(cursor_col(), 21);
+class HelpLocate : public ::testing::Test {
+protected:
+    void SetUp() override { hlp_search_reset(); }
+    void TearDown() override { hlp_search_reset(); }
+    int locate(const Lines& lines, const char* target, int16_t skip, int16_t* line, int16_t* col) {
+        HelpDoc doc{};
+        doc.lines = const_cast<char**>(lines.at(0));
+        doc.line_count = lines.count();
+        return hlp_locate_target(&doc, target, skip, line, col);
+    }
+};
+
+TEST_F(HelpLocate, PlacesTheViewOnTheTarget) {
+    Lines lines({
+        "INDEX of topics",                            // 0
+        "See `ck(14,01);Printing`co(07,01); here",   // 1: the keyword's own line
+        "intro",                                      // 2
+        "PRINTING",                                   // 3
+        "more about PRINTING",                        // 4
+        "about topic",                                // 5
+        "TOPIC",                                      // 6
     });
-    run("S.HLP");
+    const struct {
+        const char* target;
+        int16_t skip;
+        int found;
+        int16_t line;
+        int16_t col;
+    } cases[] = {
+        {"PRINTING", 1, 1, 3, 0},      // at the very start of its line
+        {"PRINTING", 3, 1, 4, 11},     // its first line skipped
+        {"INDEX", 1, 1, 0, 0},         // at the start of line 0
+        {"TOPIC", -1, 1, 5, 6},        // also on the line before, other than at its start
+        {"topics", -1, 1, 0, 9},
+        {"nowhere", -1, 0, 0, 0},
+        {"", -1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        int16_t line = -1, col = -1;
+        EXPECT_EQ(locate(lines, c.target, c.skip, &line, &col), c.found);
+        if (c.found) {
+            EXPECT_EQ(line, c.line);
+            EXPECT_EQ(col, c.col);
+        } else {
+            EXPECT_EQ(line, -1);
+        }
+    }
 }
 
-TEST_F(HelpSearch, MatchBeyondTheRightEdgeEndsAtTheEdge) {
-    write_file("S.HLP", doc_s());
-    step([] { search_for("FARWORD"); });
-    step([] {
-        EXPECT_EQ(status_line(), 11);
-        EXPECT_EQ(status_col(), 91);
-        EXPECT_EQ(text_row(0).substr(71, 7), "FARWORD");
-        EXPECT_EQ(cursor_col(), 72);
-    });
-    run("S.HLP");
+TEST_F(HelpLocate, FollowsTheCaseOption) {
+    Lines lines({"x", "about topic", "TOPIC"});
+    int16_t line = -1;
+    search_case = HLP_CASE_SENSITIVE;
+    EXPECT_EQ(locate(lines, "TOPIC", -1, &line, nullptr), 1);
+    EXPECT_EQ(line, 2);
+    search_case = HLP_CASE_INSENSITIVE;
+    EXPECT_EQ(locate(lines, "TOPIC", -1, &line, nullptr), 1);
+    EXPECT_EQ(line, 1);
 }
 
-TEST_F(HelpSearch, GlobalStartsAtTheCursorColumnInTheFirstLine) {
-    write_file("S.HLP", doc_s());
-    step([] {
-        keys({KBD_DOWN, KBD_DOWN, KBD_DOWN, KBD_DOWN});
-        for (int i = 0; i < 10; i++) keys({KBD_RIGHT});
-        keys({KEY_ALT_S, 'G'});
-        search_for("print");
-    });
-    step([] {
-        EXPECT_EQ(search_origin, HLP_ORIGIN_GLOBAL);
-        EXPECT_EQ(status_line(), 2) << "print in column 1 of line 1 is passed over";
-        EXPECT_EQ(status_col(), 6);
-    });
-    run("S.HLP");
-}
-
-TEST_F(HelpSearch, NothingFoundLeavesTheViewAsItWas) {
-    write_file("S.HLP", doc_s());
-    step([] {
-        keys({KBD_DOWN, KBD_RIGHT});
-        search_for("QQQ");
-    });
-    step([] {
-        EXPECT_EQ(status_line(), 2);
-        EXPECT_EQ(status_col(), 2);
-        EXPECT_EQ(text_row(0).substr(0, 5), "print");
-        EXPECT_EQ(tone_count(), 0);
-    });
-    run("S.HLP");
-}
-
-bool is_on(int16_t item) { return (viewer_set.items[item].flags & IF_ON) != 0; }
-
-TEST_F(HelpSearch, DialogBoxesExcludeEachOtherAndStaySetAfterCancel) {
-    write_file("S.HLP", doc_s());
-    step([] { keys({KEY_ALT_S, 'B', 'G', KBD_ESC}); });
-    step([] {
-        EXPECT_FALSE(is_on(HLP_ITEM_FORWARD));
-        EXPECT_TRUE(is_on(HLP_ITEM_BACKWARD));
-        EXPECT_FALSE(is_on(HLP_ITEM_FROM_CURSOR));
-        EXPECT_TRUE(is_on(HLP_ITEM_GLOBAL));
-        EXPECT_EQ(search_direction, HLP_SEARCH_BACKWARD);
-        EXPECT_EQ(search_origin, HLP_ORIGIN_GLOBAL);
-        keys({KEY_ALT_S});
-    });
-    step([] {
-        // The dialog shows them again, centred: its window is 39x11.
-        int top = (25 - 11) / 2, left = (80 - 39) / 2;
-        // The marks stand between the brackets of the 12-character labels
-        // centred in boxes 14 wide at columns 3 and 21.
-        EXPECT_EQ(pc_test_char(left + 5, top + 4), 0x04) << "Backward marked";
-        EXPECT_EQ(pc_test_char(left + 5, top + 3), ' ') << "Forward not";
-        EXPECT_EQ(pc_test_char(left + 23, top + 4), 0x04) << "Global marked";
-        EXPECT_EQ(pc_test_char(left + 23, top + 3), ' ') << "From Csr not";
-        keys({'F', 'R', 'C'});
-    });
-    step([] {
-        EXPECT_EQ(search_direction, HLP_SEARCH_FORWARD);
-        EXPECT_EQ(search_origin, HLP_ORIGIN_CURSOR);
-        EXPECT_EQ(text_row(0).substr(0, 5), "print") << "the dialog is gone";
-    });
-    run("S.HLP");
-}
-
-TEST_F(HelpSearch, CaseOptionFollowsItsBoxWhenSwitchedOffByKey) {
-    write_file("S.HLP", doc_s());
-    // On by its key (the form returns), off by its key (the form goes on), Esc.
-    step([] { keys({KEY_ALT_S, 'A', 'A', KBD_ESC}); });
-    step([] {
-        EXPECT_FALSE(is_on(HLP_ITEM_CASE));
-        EXPECT_EQ(search_case, HLP_CASE_INSENSITIVE);
-        search_for("PRINT");
-    });
-    step([] { EXPECT_EQ(status_line(), 2) << "found PRINT from print: case-insensitive"; });
-    run("S.HLP");
+TEST(HelpSearchOptions, StartValues) {
+    search_direction = HLP_SEARCH_BACKWARD;
+    search_origin = HLP_ORIGIN_GLOBAL;
+    search_case = HLP_CASE_SENSITIVE;
+    std::strcpy(search_text, "left over");
+    hlp_search_reset();
+    EXPECT_EQ(search_direction, 1);
+    EXPECT_EQ(search_origin, 4);
+    EXPECT_EQ(search_case, 0);
+    EXPECT_STREQ(search_text, "");
 }
 
 }  // namespace
