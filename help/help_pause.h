@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// Called when a held scroll arrow or "<<"/">>" button is about to act again.
-// Within 5 fast ticks of wait_start it returns 0 at once (the first action
-// follows the press without delay). Later it waits up to 5 x 2 clock ticks
-// (about 0.55 s) and returns 1 as soon as the left button has been released,
-// else 0 after the whole pause. Without a mouse driver the release cannot be
-// seen, so it returns 0 at once.
+// Called after a pressed scroll arrow or "<<"/">>" button has acted. Within
+// 5 fast ticks of wait_start (the button is held and the action repeats) it
+// returns 0 after one idle pass, which presents the screen and takes in new
+// input. Later (the first action of a press) it waits up to 5 x 2 clock
+// ticks (about 0.55 s) and returns 1 as soon as the left button has been
+// released, else 0 after the whole pause. Without a mouse driver the release
+// cannot be seen, so it returns 0 at once.
 int hlp_repeat_pause(uint32_t wait_start);

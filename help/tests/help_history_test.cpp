@@ -112,12 +112,14 @@ protected:
     }
 };
 
-TEST_F(HelpRepeatPause, NoPauseRightAfterThePress) {
+TEST_F(HelpRepeatPause, RepeatsOfAHeldButtonTakeOneIdlePass) {
     start(true);
     pc_clock_advance(5);
     uint32_t before = tmr_ticks;
+    int presents = pc_headless_present_count();
     EXPECT_EQ(hlp_repeat_pause(before - 5), 0);
-    EXPECT_EQ(tmr_ticks, before) << "returned without waiting";
+    EXPECT_LE(tmr_ticks - before, 1u) << "no pause";
+    EXPECT_EQ(pc_headless_present_count(), presents + 1) << "the step is shown";
 }
 
 TEST_F(HelpRepeatPause, HeldButtonWaitsTheWholePause) {

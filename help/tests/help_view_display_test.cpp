@@ -130,6 +130,23 @@ TEST_F(HelpViewDisplay, OnePageDocumentScrollsWithinItsLines) {
     run("ONE.HLP");
 }
 
+TEST_F(HelpViewDisplay, HeldScrollArrowRepeatsUntilReleased) {
+    write_file("A.HLP", doc_a());
+    step([] {
+        press_and_hold(79, 23);  // the vertical bar's down arrow
+        wait_ticks(80);          // past the first pause (about 50 ticks)
+        release(79, 23);
+    });
+    step([] {
+        int top = status_line();
+        EXPECT_GT(top, 3) << "repeated after the first pause";
+        EXPECT_LT(top, 41) << "stopped at the release, before the end";
+        keys({KBD_CTRL_HOME});
+    });
+    step([] { EXPECT_GT(status_line(), 1) << "the view still takes keys"; });
+    run("A.HLP");
+}
+
 TEST_F(HelpViewDisplay, SoundPlaysOnlyWhenThePageIsDrawnAnew) {
     std::string s = "`SOUND(440,2);tone line\n";
     for (int i = 1; i < 50; i++) s += "line " + std::to_string(i) + "\n";
