@@ -77,14 +77,21 @@ void ViewerScenario::write_file(const std::string& name, const std::string& text
 
 void ViewerScenario::run(const char* file, const char* search, int16_t auto_follow) {
     hlp_run_viewer(0, 0, 79, 24, file, search, auto_follow);
-    EXPECT_EQ(next_step_, steps_.size()) << "the viewer ended before every step ran";
-    EXPECT_FALSE(gave_up_);
+    finish_run();
 }
 
 void ViewerScenario::run_in(const char* file, int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* search) {
     hlp_run_viewer(sx, sy, ex, ey, file, search, 0);
+    finish_run();
+}
+
+void ViewerScenario::finish_run() {
     EXPECT_EQ(next_step_, steps_.size()) << "the viewer ended before every step ran";
     EXPECT_FALSE(gave_up_);
+    steps_.clear();
+    next_step_ = 0;
+    left_over_ = pc_headless_queue_size();
+    pc_headless_queue_clear();
 }
 
 void ViewerScenario::idle_hook() {

@@ -25,6 +25,8 @@ protected:
     // every step to have run.
     void run(const char* file, const char* search = "", int16_t auto_follow = 0);
     void run_in(const char* file, int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* search = "");
+    // Input items still queued when the last run ended (they are dropped).
+    int left_over() const { return left_over_; }
 
 public:
     // Input for the next step.
@@ -52,6 +54,8 @@ protected:
     std::string dir_;
 private:
     void on_idle();
+    void finish_run();
+    int left_over_ = 0;
     static void idle_hook();
     static ViewerScenario* current_;
     std::string old_cwd_;
