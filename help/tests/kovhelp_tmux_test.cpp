@@ -75,7 +75,7 @@ TEST_F(KovhelpTmux, ManualFollowBackAndQuit) {
     tmux("send-keys -t app Tab Tab Tab Enter");
     ASSERT_TRUE(wait_for("│THE SCREEN RECTANGLE")) << capture();
     tmux("send-keys -t app BSpace");
-    ASSERT_TRUE(wait_for("Line:  12 Col:   5")) << capture();
+    ASSERT_TRUE(wait_for("Line:  13 Col:   5")) << capture();
     tmux("send-keys -t app Escape");
     EXPECT_TRUE(wait_gone()) << "kovhelp ended";
 }

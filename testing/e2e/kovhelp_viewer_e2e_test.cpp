@@ -78,24 +78,24 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     vt.send_key(VTERM_KEY_PAGEUP, CTRL);
     ASSERT_TRUE(wait_status(vt, 1, 1));
     vt.send_key(VTERM_KEY_TAB);
-    ASSERT_TRUE(wait_status(vt, 10, 5)) << vt.screen_text();
+    ASSERT_TRUE(wait_status(vt, 11, 5)) << vt.screen_text();
     vt.send_key(VTERM_KEY_ENTER);
     ASSERT_TRUE(wait_row(vt, 1, "│WHAT KOVHELP IS AND WHO STARTS IT")) << vt.screen_text();
     vt.send_key(VTERM_KEY_BACKSPACE);
-    ASSERT_TRUE(wait_status(vt, 10, 5)) << vt.screen_text();
+    ASSERT_TRUE(wait_status(vt, 11, 5)) << vt.screen_text();
 
-    // Following with a double click on "Keys" (contents line 15, screen row 15).
-    vt.send_mouse(15, 6, 1, true);
-    vt.send_mouse(15, 6, 1, false);
-    ASSERT_TRUE(wait_status(vt, 15, 6)) << vt.screen_text();
-    vt.send_mouse(15, 6, 1, true);
-    vt.send_mouse(15, 6, 1, false);
+    // Following with a double click on "Keys" (line 16 of the contents, screen row 16).
+    vt.send_mouse(16, 6, 1, true);
+    vt.send_mouse(16, 6, 1, false);
+    ASSERT_TRUE(wait_status(vt, 16, 6)) << vt.screen_text();
+    vt.send_mouse(16, 6, 1, true);
+    vt.send_mouse(16, 6, 1, false);
     ASSERT_TRUE(wait_row(vt, 1, "│KEYS OF THE VIEWER")) << vt.screen_text();
 
     // Index: the start of the manual again.
     vt.send_char('i', ALT);
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
-    EXPECT_NE(vt.row_text(1).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
+    EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
 
     vt.send_char('q', ALT);
     int code = -1;
