@@ -59,7 +59,7 @@ static void drag_thumb(Window* win, SetItem* item, ScrollData* data, bool horizo
     MouseInfo state{};
     do {
         if (kbd_idle_hook) kbd_idle_hook();
-        pc_idle();   // lets the pointer's reports arrive
+        pc_idle_for_input();   // lets the pointer's reports arrive
         mou_get_state(&state);
         int q = horizontal ? state.col : state.row;
         if (q != last && n > 0) {

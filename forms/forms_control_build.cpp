@@ -31,6 +31,19 @@ static SetItem* add_item(WindowSet* set, int16_t* index, uint8_t type, uint16_t 
     return item;
 }
 
+// Appends an item with a new zero-filled data record attached. Returns the
+// record, or null when it could not be taken (the item stays, without data)
+// or no item could be added (*index is then -1).
+template <typename Record>
+static Record* add_with_record(WindowSet* set, int16_t* index, uint8_t type, uint16_t hotkey, uint16_t flags,
+                               int16_t popup, int16_t x, int16_t y, int16_t width, int16_t height, uint8_t shadow) {
+    SetItem* item = add_item(set, index, type, hotkey, flags, popup, x, y, width, height, shadow);
+    if (item == nullptr) return nullptr;
+    auto* record = static_cast<Record*>(wn_alloc_zeroed(sizeof(Record)));
+    item->data = record;
+    return record;
+}
+
 // A copy of label in a new block; *size becomes its length + 1, or 0 when
 // the block could not be taken (the result is then null).
 static char* copy_label(const char* label, uint16_t* size) {
@@ -68,18 +81,16 @@ int16_t ctl_add_button(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t 
                        uint8_t hot_attr, uint8_t on_attr, uint8_t on_hot_attr, uint8_t focus_fg,
                        uint8_t hot_index, const char* label) {
     int16_t index;
-    SetItem* item = add_item(set, &index, ITEM_BUTTON, hotkey, flags, popup, x, y, width, height, shadow);
-    if (item == nullptr) return -1;
-    auto* data = static_cast<ButtonData*>(wn_alloc_zeroed(sizeof(ButtonData)));
-    if (data == nullptr) return index;
-    data->attr = attr;
-    data->hot_attr = hot_attr;
-    data->on_attr = on_attr;
-    data->on_hot_attr = on_hot_attr;
-    data->focus_fg = focus_fg;
-    data->hot_index = hot_index;
-    data->text = copy_label(label, &data->text_size);
-    item->data = data;
+    auto* data = add_with_record<ButtonData>(set, &index, ITEM_BUTTON, hotkey, flags, popup, x, y, width, height, shadow);
+    if (data != nullptr) {
+        data->attr = attr;
+        data->hot_attr = hot_attr;
+        data->on_attr = on_attr;
+        data->on_hot_attr = on_hot_attr;
+        data->focus_fg = focus_fg;
+        data->hot_index = hot_index;
+        data->text = copy_label(label, &data->text_size);
+    }
     return index;
 }
 
@@ -88,18 +99,16 @@ int16_t ctl_add_check(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t p
                       uint8_t hot_attr, uint8_t focus_fg, uint8_t mark_col, uint8_t mark_char,
                       uint8_t hot_index, const char* label) {
     int16_t index;
-    SetItem* item = add_item(set, &index, ITEM_CHECK, hotkey, flags, popup, x, y, width, height, shadow);
-    if (item == nullptr) return -1;
-    auto* data = static_cast<CheckData*>(wn_alloc_zeroed(sizeof(CheckData)));
-    if (data == nullptr) return index;
-    data->attr = attr;
-    data->focus_fg = focus_fg;
-    data->mark_col = mark_col;
-    data->mark_char = mark_char;
-    data->hot_attr = hot_attr;
-    data->hot_index = hot_index;
-    data->text = copy_label(label, &data->text_size);
-    item->data = data;
+    auto* data = add_with_record<CheckData>(set, &index, ITEM_CHECK, hotkey, flags, popup, x, y, width, height, shadow);
+    if (data != nullptr) {
+        data->attr = attr;
+        data->focus_fg = focus_fg;
+        data->mark_col = mark_col;
+        data->mark_char = mark_char;
+        data->hot_attr = hot_attr;
+        data->hot_index = hot_index;
+        data->text = copy_label(label, &data->text_size);
+    }
     return index;
 }
 
@@ -138,15 +147,13 @@ int16_t ctl_add_field(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t p
                       uint8_t focus_attr, uint8_t options, const char* value, const char* templ,
                       const char* picture) {
     int16_t index;
-    SetItem* item = add_item(set, &index, ITEM_FIELD, hotkey, flags, popup, x, y, width, height, shadow);
-    if (item == nullptr) return -1;
-    auto* data = static_cast<FieldData*>(wn_alloc_zeroed(sizeof(FieldData)));
-    if (data == nullptr) return index;
-    data->attr = attr;
-    data->focus_attr = focus_attr;
-    data->options = options;
-    field_fill(data, value, templ, picture);
-    item->data = data;
+    auto* data = add_with_record<FieldData>(set, &index, ITEM_FIELD, hotkey, flags, popup, x, y, width, height, shadow);
+    if (data != nullptr) {
+        data->attr = attr;
+        data->focus_attr = focus_attr;
+        data->options = options;
+        field_fill(data, value, templ, picture);
+    }
     return index;
 }
 
@@ -154,18 +161,16 @@ int16_t ctl_add_scrollbar(WindowSet* set, uint16_t flags, int16_t popup, int16_t
                           int16_t width, int16_t height, uint8_t shadow, uint8_t arrow_attr,
                           uint8_t track_attr, uint8_t thumb_attr, const char* glyphs) {
     int16_t index;
-    SetItem* item = add_item(set, &index, ITEM_SCROLLBAR, 0, flags, popup, x, y, width, height, shadow);
-    if (item == nullptr) return -1;
-    auto* data = static_cast<ScrollData*>(wn_alloc_zeroed(sizeof(ScrollData)));
-    if (data == nullptr) return index;
-    data->arrow_attr = arrow_attr;
-    data->track_attr = track_attr;
-    data->thumb_attr = thumb_attr;
-    if (glyphs != nullptr) std::memcpy(data->glyphs, glyphs, sizeof data->glyphs);
-    data->pos = 0;
-    data->page = 10;
-    data->range = 100;
-    item->data = data;
+    auto* data = add_with_record<ScrollData>(set, &index, ITEM_SCROLLBAR, 0, flags, popup, x, y, width, height, shadow);
+    if (data != nullptr) {
+        data->arrow_attr = arrow_attr;
+        data->track_attr = track_attr;
+        data->thumb_attr = thumb_attr;
+        if (glyphs != nullptr) std::memcpy(data->glyphs, glyphs, sizeof data->glyphs);
+        data->pos = 0;
+        data->page = 10;
+        data->range = 100;
+    }
     return index;
 }
 
@@ -173,17 +178,15 @@ int16_t ctl_add_picture(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t
                         int16_t y, int16_t width, int16_t height, uint8_t shadow, uint8_t attr,
                         uint8_t on_attr, uint8_t focus_fg, const char* cells) {
     int16_t index;
-    SetItem* item = add_item(set, &index, ITEM_PICTURE, hotkey, flags, popup, x, y, width, height, shadow);
-    if (item == nullptr) return -1;
-    auto* data = static_cast<PictureData*>(wn_alloc_zeroed(sizeof(PictureData)));
-    if (data == nullptr) return index;
-    data->attr = attr;
-    data->on_attr = on_attr;
-    data->focus_fg = focus_fg;
-    size_t bytes = 2u * item->width * item->height;
-    data->cells = static_cast<char*>(wn_alloc_zeroed(bytes));
-    if (data->cells != nullptr && cells != nullptr) std::memcpy(data->cells, cells, bytes);
-    item->data = data;
+    auto* data = add_with_record<PictureData>(set, &index, ITEM_PICTURE, hotkey, flags, popup, x, y, width, height, shadow);
+    if (data != nullptr) {
+        data->attr = attr;
+        data->on_attr = on_attr;
+        data->focus_fg = focus_fg;
+        size_t bytes = 2u * set->items[index].width * set->items[index].height;
+        data->cells = static_cast<char*>(wn_alloc_zeroed(bytes));
+        if (data->cells != nullptr && cells != nullptr) std::memcpy(data->cells, cells, bytes);
+    }
     return index;
 }
 

@@ -132,7 +132,8 @@ void ctl_draw_scrollbar(Window* win, const SetItem* item) {
         win->attr = data->arrow_attr;
         frm_put_at(win, x, y + item->height - 1, data->glyphs[SCROLL_GLYPH_DOWN]);
     }
-    if (data->range > 0) {
+    // No thumb without positions, nor on a bar too short for a track.
+    if (data->range > 0 && n > 0) {
         int off = thumb_offset(n, data);
         win->attr = data->thumb_attr;
         if (horizontal)

@@ -29,7 +29,7 @@ void frm_wait_release() {
         MouseInfo state{};
         mou_get_state(&state);
         if (state.state == 0) return;
-        pc_idle();   // lets the release arrive
+        pc_idle_for_input();   // lets the release arrive
     }
 }
 
@@ -375,7 +375,7 @@ int16_t frm_run(WindowSet* set, int16_t index, uint16_t options) {
         if (form.done)
             form.popup();
         else if (!busy && !form.pending_key && !form.pending_press)
-            pc_idle();   // nothing to do: show the screen and wait a moment for input
+            pc_idle_for_input();   // nothing to do: show the screen and wait a moment for input
     }
     set_child_flags_pop(win);
     return form.result;

@@ -37,8 +37,8 @@ int frm_move_focus(WindowSet* set, int16_t win_index, Window* win, int16_t n, in
                    int16_t* focus);
 // Edits a text field item inside a running form and sets *pending_press /
 // *pending_key (non-zero) when the next pass must handle the press or key
-// that ended the edit. Returns the field editor's exit code (27 at once for
-// an item without a field record).
+// that ended the edit. Returns the field editor's exit code, or 0 (no exit
+// key: the form goes on) for an item without its field strings.
 int16_t frm_edit_field(Window* win, SetItem* item, uint16_t options, int16_t* pending_press,
                        int16_t* pending_key);
 // Returns when no mouse button is down (at once without a mouse).

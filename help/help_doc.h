@@ -77,8 +77,9 @@ void hlp_init_document(HelpDoc* doc, const char* file_name, const char* search_t
 // Reads the next line from the open file handle into line (which holds
 // max + 1 bytes) through the reader's 2048-byte buffer: the characters up to
 // the next line feed (not stored) or up to max of them, then a terminator.
-// Carriage returns are dropped, and a NUL byte is read as a blank (as the PC
-// shows it). Returns 1 when a line ended; 0 when the file has no more data
+// Carriage returns are dropped, a NUL byte is read as a blank (as the PC
+// shows it), and a line that is valid UTF-8 with multi-byte characters is
+// turned into the PC's character set (help_utf8.h). Returns 1 when a line ended; 0 when the file has no more data
 // (a Ctrl-Z ends it as well, and a read error counts as the end), with what
 // was read before the end left in line. After a 0 the buffer is empty again
 // for the next file.
@@ -110,6 +111,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
 // hardware cursor. Safe on a document that holds nothing.
 void hlp_free_document(HelpDoc* doc);
 
-// Back to the start state of the help layer's own globals: the line
-// reader's buffer, the repaint flag and the search options. For tests.
+// Back to the start state of the help layer's own globals (the line
+// reader's buffer, the repaint flag, the search options) and of the layers
+// below (forms_reset). For tests; call after the virtual PC started.
 void hlp_reset();

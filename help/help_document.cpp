@@ -2,6 +2,7 @@
 // loaded document, and the help layer's reset.
 #include <cstring>
 
+#include "forms/forms.h"
 #include "help/help_doc.h"
 #include "help/help_keyword.h"
 #include "help/help_markup.h"
@@ -56,6 +57,7 @@ void hlp_free_document(HelpDoc* doc)
 
 void hlp_reset()
 {
+    forms_reset();
     hlp_reader_reset();
     repaint_pending = 0;
     hlp_search_reset();

@@ -47,8 +47,8 @@ int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t b
 // space (blanks and 9 to 13), in place: line must point to a work area of
 // HLP_LINE_AREA bytes. Stores in *width (may be null) the display width: the
 // expanded length without the commands, a keyword's text counting as shown.
-// A line that would outgrow the work area is cut before the tab or command
-// that does not fit whole. Returns the expanded length.
+// A line that would outgrow the work area is cut there, before any tab or
+// command that does not fit whole. Returns the expanded length.
 int16_t hlp_expand_line(char* line, int16_t* width, int16_t tab_width);
 
 // The colour number (0 to 15) of an upper-case colour name such as "YELLOW";

@@ -6,6 +6,7 @@
 #include "dosfile/dosfile.h"
 #include "help/help_doc.h"
 #include "help/help_reader.h"
+#include "help/help_utf8.h"
 
 static constexpr size_t read_buffer_size = 2048;
 static constexpr char end_of_file_mark = 26;   // Ctrl-Z
@@ -28,10 +29,21 @@ static bool refill(int handle)
     return read_fill > 0;
 }
 
+// Terminates the line of n characters, reads it as UTF-8 when it may be
+// that, and returns result.
+static int end_line(char* line, size_t n, unsigned high_bits, int result)
+{
+    line[n] = '\0';
+    if (high_bits)
+        hlp_utf8_to_cp437(line);
+    return result;
+}
+
 int hlp_read_line(int handle, char* line, int16_t max)
 {
     const size_t limit = max < 1 ? 1 : static_cast<size_t>(max);
     size_t n = 0;
+    unsigned high_bits = 0;   // any byte past ASCII: the line may be UTF-8
     for (;;) {
         if (read_pos >= read_fill && !refill(handle))
             break;
@@ -46,6 +58,7 @@ int hlp_read_line(int handle, char* line, int16_t max)
         std::memcpy(line + n, start, run);
         // The PC shows a NUL byte as a blank; kept as 0 it would end the line.
         for (size_t k = n; k < n + run; k++) {
+            high_bits |= static_cast<unsigned char>(line[k]) & 0x80u;
             if (line[k] == '\0')
                 line[k] = ' ';
         }
@@ -58,17 +71,13 @@ int hlp_read_line(int handle, char* line, int16_t max)
             break;
         if (c == '\r')
             continue;
-        if (c == '\n') {
-            line[n] = '\0';
-            return 1;
-        }
+        if (c == '\n')
+            return end_line(line, n, high_bits, 1);
         // A full line: this character starts the next one (a line feed
         // right here only ended the full line and was taken above).
         read_pos--;
-        line[n] = '\0';
-        return 1;
+        return end_line(line, n, high_bits, 1);
     }
     hlp_reader_reset();
-    line[n] = '\0';
-    return 0;
+    return end_line(line, n, high_bits, 0);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dosfile/dosfile.h"
+#include "console/console.h"
+#include "console/console_timer.h"
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_reader.h"
@@ -86,6 +88,11 @@ TEST_F(HelpLoad, FileTextRules) {
         {"a line of 510", std::string(510, 'w'), {std::string(255, 'w'), std::string(255, 'w')}},
         {"a carriage return after 255", std::string(255, 'v') + "\r\nz", {std::string(255, 'v'), "z"}},
         {"NUL bytes show as blanks", std::string("a\0b\0\n", 5), {"a b", ""}},
+        {"UTF-8 read as the PC's characters", "caf\xC3\xA9 \xE2\x94\x80\xE2\x8C\x82\n", {"caf\x82 \xC4\x7F", ""}},
+        {"UTF-8 the PC does not have", "\xE2\x82\xAC 5 \xF0\x9F\x98\x80x\n", {"? 5 ?x", ""}},
+        {"code page 437 stays as it is", "\xC9\xCD\xCD\xBB \x82\n", {"\xC9\xCD\xCD\xBB \x82", ""}},
+        {"not UTF-8: overlong, surrogate, cut short", "\xC0\xAF \xC3\xA9\n\xED\xA0\x80\xC3\xA9\na\xC3\n",
+         {"\xC0\xAF \xC3\xA9", "\xED\xA0\x80\xC3\xA9", "a\xC3", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +104,14 @@ TEST_F(HelpLoad, FileTextRules) {
         for (int i = static_cast<int>(n); i < doc.line_count; i++)
             EXPECT_STREQ(doc.lines[i], "") << "page fill";
     }
+}
+
+TEST_F(HelpLoad, UtfEightKeywordColumnsCountCharacters) {
+    ASSERT_EQ(load("\xC3\xA9t\xC3\xA9 `KEYWORD(r\xC3\xA9sum\xC3\xA9,T);\n", 3), 1);
+    ASSERT_EQ(doc.keyword_count, 1);
+    EXPECT_EQ(doc.first_keyword->column, 4);
+    EXPECT_STREQ(doc.first_keyword->text, "r\x82sum\x82");
+    EXPECT_EQ(widest, 10);
 }
 
 TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/console_timer.h"
 #include "help/help_doc.h"
 #include "help/help_markup.h"
 #include "help/tests/help_test_support.h"

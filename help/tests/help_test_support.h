@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_input.h"
-#include "console/console_timer.h"
 #include "help/help_doc.h"
 #include "help/help_markup.h"
 #include "pc/pc.h"
@@ -27,14 +25,8 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
-        con_init();
-        console_timer_reset();
-        console_input_reset();
-        wn_reset();
-        vid_reset();
         hlp_reset();
-        wn_alloc_fail_after(-1);
+        vid_reset();
         hlp_init_document(&doc, "", "");
         // The viewer's frame: bordered, whole screen, the cursor moved by the viewer.
         ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &win), 0);

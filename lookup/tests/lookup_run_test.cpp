@@ -106,6 +106,12 @@ protected:
         return fx::run(fx::faulty_path(), args, work.path);
     }
     fx::Bytes out() { return fx::read_file(work.file("out")); }
+    // The first 143 bytes of the output file: the delivered record.
+    fx::Bytes delivered() {
+        fx::Bytes b = out();
+        b.resize(143);
+        return b;
+    }
     bool out_exists() { return std::filesystem::exists(work.file("out")); }
     size_t files_in_work() {
         size_t n = 0;
@@ -222,7 +228,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(files_in_work(), 0u) << joined;
         // One usage line, last on standard error.
-        const std::string usage = "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n";
+        const std::string usage = "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN  (DIR at least 2 characters: ./ for the current directory)\n";
         ASSERT_GE(r.err.size(), usage.size()) << joined << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - usage.size()), usage) << joined;
         EXPECT_EQ(r.err.find(usage), r.err.size() - usage.size()) << joined;
@@ -232,7 +238,104 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
     std::string prog = fx::tavlin_path();
     for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(r.err, prog + ": illegal option -- x\n" +
-                         "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n");
+                         "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN  (DIR at least 2 characters: ./ for the current directory)\n");
+}
+
+// A -m text that names no segment is refused with one line that says why,
+// however the rest of the command line looks; nothing is delivered.
+TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
+    for (const char* text : {"zzz", "100000000", "-x", "fffffffff"}) {
+        for (bool with_file : {false, true}) {
+            std::vector<std::string> args = {"-p", dbdir.path, "-m", text};
+            if (with_file) args.insert(args.end(), {"-f", "out"});
+            args.push_back("W1AW");
+            fx::Run r = tavlin(args);
+            EXPECT_EQ(r.status, 2) << text;
+            EXPECT_EQ(r.err, std::string("tavlin: -m ") + text +
+                                 " names no shared memory segment (a hexadecimal id of at most 32 bits)\n")
+                << text;
+            EXPECT_EQ(files_in_work(), 0u) << text;
+        }
+    }
+    // Another usage error beside it adds the usage line.
+    fx::Run r = tavlin({"-p", "C", "-m", "zzz", "W1AW"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("-m zzz names no"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: tavlin"), std::string::npos) << r.err;
+}
+
+// A one-character directory stays refused; the usage line tells the way out.
+TEST_F(RunTest, OneCharacterDirectoryPointsToDotSlash) {
+    fx::write_db(work, db.index, db.data);
+    fx::Run r = tavlin({"-p", ".", "-f", "out", "W1AW"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("./ for the current directory"), std::string::npos) << r.err;
+    std::filesystem::remove(work.file("out"));
+    EXPECT_EQ(tavlin({"-p", "./", "-f", "out", "W1AW"}).status, 0);
+    EXPECT_EQ(delivered(), fx::expected_result(db.recs[3]));
+}
+
+// The key holds 7 characters: a longer callsign is in no entry, even when
+// its first 7 characters are someone's callsign.
+TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"K1ABCDEF", "ERROR Call, K1ABCDEF, not found"},
+        {"k1abcdez", "ERROR Call, K1ABCDEZ, not found"},
+        {"W1AW    X", "ERROR Call, W1AW    X, not found"},
+    };
+    for (const auto& [call, message] : cases) {
+        fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", call});
+        EXPECT_EQ(r.status, 9) << call;
+        EXPECT_EQ(as_text(out()), message) << call;
+    }
+    // Trailing blanks are not part of the callsign.
+    EXPECT_EQ(tavlin({"-p", dbdir.path, "-f", "out", "K1ABCDE   "}).status, 0);
+    EXPECT_EQ(delivered(), fx::expected_result(db.recs[1]));
+}
+
+// Damage that used to deliver another licensee's record, or a garbled one,
+// with status 0: each is a failed data read now, with status 2.
+TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
+    fx::TempDir bad;
+    fx::Bytes shifted = db.data;
+    shifted[DBH_OFF_L_HDR] = 0xE2;  // header length 481 -> 482: every record moves
+    fx::Bytes wrong_pointer = db.index;
+    // W1AW is the second entry of block 2; point it at ZZ9ZZ's record.
+    size_t w1aw = 2 * 1024 + get_le16(&wrong_pointer[2 * 1024 + IDXB_OFF_IND + 2]);
+    ASSERT_EQ(std::string(reinterpret_cast<char*>(&wrong_pointer[w1aw + SIDX_OFF_CALL]), 4), "W1AW");
+    put_le32(&wrong_pointer[w1aw + SIDX_OFF_POINTER], 5);
+    fx::Bytes counted_short = db.data;
+    put_le32(&counted_short[DBH_OFF_NO_RECORDS], 3);
+    fx::Bytes renamed = db.data;
+    renamed[DBH_SIZE + 32 * 13] = 'X';  // OLDCALL -> XLDCALL
+    struct Case {
+        const char* what;
+        fx::Bytes index, data;
+    } cases[] = {
+        {"header length raised by one", db.index, shifted},
+        {"entry naming another record", wrong_pointer, db.data},
+        {"record above the header's count", db.index, counted_short},
+        {"field list not the callsign table's", db.index, renamed},
+    };
+    for (const auto& c : cases) {
+        fx::write_db(bad, c.index, c.data);
+        fx::Run r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_EQ(as_text(out()), "ERROR data Read failed, errno=0") << c.what;
+    }
+    // Entries that lead to their own records still deliver them.
+    fx::write_db(bad, wrong_pointer, db.data);
+    EXPECT_EQ(tavlin({"-p", bad.path, "-f", "out", "ZZ9ZZ"}).status, 0);
+    EXPECT_EQ(delivered(), fx::expected_result(db.recs[4]));
+}
+
+// An entry under the licensee's previous callsign leads to the record.
+TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord) {
+    fx::Bytes idx = fx::concat({fx::header(1 * 1024), fx::block({{"W1AW", 4}, {"WA1OLD", 4}})});
+    fx::TempDir other;
+    fx::write_db(other, idx, db.data);
+    EXPECT_EQ(tavlin({"-p", other.path, "-f", "out", "WA1OLD"}).status, 0);
+    EXPECT_EQ(delivered(), fx::expected_result(db.recs[3]));
 }
 
 TEST_F(RunTest, OutputFileDetails) {
@@ -257,7 +360,7 @@ TEST_F(RunTest, OutputFileDetails) {
     EXPECT_EQ(r.status, 9);
     EXPECT_EQ(files_in_work(), 2u);
     // Texts that read as 0 name no segment; -f still receives the answer.
-    for (const char* zero : {"0", "0x", "zz", " 0"}) {
+    for (const char* zero : {"0", "0x", " 0", "-0", "000000000000"}) {
         std::filesystem::remove(work.file("out"));
         r = tavlin({"-p", dbdir.path, "-m", zero, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, 0) << zero;

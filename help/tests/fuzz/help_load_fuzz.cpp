@@ -17,7 +17,6 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "console/console.h"
 #include "help/help_doc.h"
 #include "help/help_markup.h"
 #include "help/help_search.h"
@@ -106,11 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (pc_test_start(25) != 0)
         std::abort();
-    con_reset();
-    con_init();
-    wn_reset();
-    vid_reset();
     hlp_reset();
+    vid_reset();
     Window win{};
     if (wn_create(0, 0, 79, 24, 1, 0, &win) != 0)
         std::abort();
