@@ -209,10 +209,7 @@ TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen) {
 
 TEST_F(HelpFollow, MissingFileBeepsAndEnds) {
     run("NOPE.HLP");
-    int n = 0;
-    const PcTone* tones = pc_tones(&n);
-    ASSERT_EQ(n, 1);
-    EXPECT_EQ(tones[0].hz, 512u);
+    EXPECT_EQ(tones_played(), "512") << "the beep of a file that cannot be opened";
 }
 
 }  // namespace

@@ -180,3 +180,11 @@ int ViewerScenario::tone_count() {
     pc_tones(&n);
     return n;
 }
+
+std::string ViewerScenario::tones_played() {
+    int n = 0;
+    const PcTone* tones = pc_tones(&n);
+    std::string out;
+    for (int i = 0; i < n; i++) out += (i ? " " : "") + std::to_string(tones[i].hz);
+    return out;
+}
