@@ -99,9 +99,7 @@ class HelpRepeatPause : public ::testing::Test {
 protected:
     void start(bool mouse) {
         ASSERT_EQ(pc_test_start(25), 0);
-        console_timer_reset();
-        console_input_reset();
-        wn_reset();
+        hlp_reset();
         pc_mouse_set_installed(mouse);
         hlp_start_services();
     }
