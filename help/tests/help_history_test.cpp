@@ -11,6 +11,7 @@
 #include "help/help_history.h"
 #include "help/help_number.h"
 #include "help/help_pause.h"
+#include "help/help_testing.h"
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
 #include "pc/pc_mouse.h"
@@ -98,8 +99,7 @@ TEST(HelpHistory, LongStartNameIsCut) {
 class HelpRepeatPause : public ::testing::Test {
 protected:
     void start(bool mouse) {
-        ASSERT_EQ(pc_test_start(25), 0);
-        hlp_reset();
+        ASSERT_EQ(hlp_test_start(25), 0);
         pc_mouse_set_installed(mouse);
         hlp_start_services();
     }
