@@ -6,6 +6,7 @@
 #include "help/help_reader.h"
 #include "help/help_search.h"
 #include "help/help_testing.h"
+#include "help/help_viewer.h"
 #include "pc/pc_testing.h"
 
 void hlp_reset()
@@ -14,6 +15,7 @@ void hlp_reset()
     hlp_reader_reset();
     repaint_pending = 0;
     hlp_search_reset();
+    hlp_viewer_reset();
 }
 
 int hlp_test_start(int rows)
