@@ -1,6 +1,5 @@
 // console_video.cpp - video adapter detection, the console globals, and the
 // console's start-up and shut-down through the video BIOS and DOS.
-#include <csignal>
 
 #include "console/console.h"
 #include "console/console_timer.h"
@@ -21,9 +20,6 @@ uint16_t con_cell_height = 8;
 static PcIsr saved_ctrl_c = nullptr;
 static PcIsr saved_ctrl_break = nullptr;
 static bool vectors_saved = false;
-// The process's own interrupt signal: a Ctrl-C that reaches us as a signal
-// (not as a key) must be as harmless as the DOS Ctrl-C while we are started.
-static void (*saved_sigint)(int) = SIG_DFL;
 
 void con_reset() {
     con_columns = 0;
@@ -39,7 +35,6 @@ void con_reset() {
     saved_ctrl_c = nullptr;
     saved_ctrl_break = nullptr;
     vectors_saved = false;
-    saved_sigint = SIG_DFL;
 }
 
 void vid_detect_mode() {
@@ -190,8 +185,6 @@ static void finish_start() {
     if (!vectors_saved) {
         saved_ctrl_c = dos_get_vector(0x23);
         saved_ctrl_break = dos_get_vector(0x1B);
-        saved_sigint = std::signal(SIGINT, SIG_IGN);
-        if (saved_sigint == SIG_ERR) saved_sigint = SIG_DFL;
         vectors_saved = true;
     }
     dos_set_vector(0x23, con_break_handler);
@@ -230,7 +223,6 @@ void con_stop() {
     if (vectors_saved) {
         dos_set_vector(0x23, saved_ctrl_c);
         dos_set_vector(0x1B, saved_ctrl_break);
-        std::signal(SIGINT, saved_sigint);
         vectors_saved = false;
     }
     if (tmr_installed) tmr_remove();

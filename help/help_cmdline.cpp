@@ -3,7 +3,6 @@
 // start-up and shut-down around the viewer.
 #include "help/help_cmdline.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
@@ -60,10 +59,10 @@ void hlp_write_usage(FILE* out) {
                out);
 }
 
-void hlp_usage() {
+int hlp_usage() {
     hlp_write_usage(stdout);
     std::fflush(stdout);
-    std::exit(0);
+    return 0;
 }
 
 HlpLayout hlp_window_rect(int16_t* sx, int16_t* sy, int16_t* ex, int16_t* ey, int columns, int rows) {

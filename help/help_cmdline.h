@@ -34,9 +34,9 @@ void hlp_parse_args(int argc, const char* const* argv, HelpArgs* args);
 
 // The six usage lines, each ending in a newline.
 void hlp_write_usage(FILE* out);
-// Prints the usage lines on standard output and ends the program with exit
-// code 0, without touching the screen.
-[[noreturn]] void hlp_usage();
+// Prints the usage lines on standard output, without touching the screen,
+// and returns the exit status the program ends with after them (0).
+int hlp_usage();
 
 // The viewer's screen layout for a requested rectangle.
 enum HlpLayout : int {

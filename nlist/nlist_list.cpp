@@ -61,13 +61,15 @@ int lDef(int16_t sd, int16_t cc)
         return h->id;
     }
 
-    // Ids are 16-bit: once every positive id is in use there is no next one.
-    if (idMax == INT16_MAX)
+    // Ids are 16-bit: once 32767 has been handed out the counter has gone
+    // past the last positive id and there is no next one.
+    if (idMax < 1)
         return lFail("lDef", L_ERR_NOMEM, idMax);
     auto* added = static_cast<ListHdr*>(lAlloc(sizeof(ListHdr), L_ALLOC_MALLOC));
     if (added == nullptr)
         return lFail("lDef", L_ERR_NOMEM, static_cast<long>(sizeof(ListHdr)));
-    added->id = idMax++;
+    added->id = idMax;
+    idMax = static_cast<int16_t>(idMax + 1);  // wraps below 1 after the last id
     added->sd = sd;
     added->cc = cc;
     h->nxt = added;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pc/pc_internal.h"
+#include "pc/pc_signals.h"
 #include "pc/pc_snapshot.h"
 #include "pc/pc_terminal.h"
 
@@ -33,13 +34,20 @@ int pc_start(const PcOptions& options, std::string* why)
     pc_starved_passes = 0;
     pc_vector_set(0x08, pc_bios_int08);
 
-    PcTerminal* term = options.backend == PcBackend::Headless
-                           ? pc_make_headless_terminal_rows(options.headless_rows)
-                           : pc_make_curses_terminal();
+    // The signals are taken before the real terminal is touched, so that
+    // none can end the program between a change and its undo; a start that
+    // fails gives them back. The headless backend leaves the test process's
+    // signals alone.
+    const bool real_terminal = options.backend != PcBackend::Headless;
+    if (real_terminal)
+        pc_signals_take();
+    PcTerminal* term = real_terminal ? pc_make_curses_terminal()
+                                     : pc_make_headless_terminal_rows(options.headless_rows);
     int rows = 25;
     std::string reason;
     if (term->open(&rows, &reason) != 0) {
         delete term;
+        pc_signals_give_back();
         if (why)
             *why = reason;
         return -1;
@@ -87,6 +95,7 @@ void pc_stop()
     }
     term->tone(0);
     term->close();
+    pc_signals_give_back();   // after the terminal is back as it was
     pc_term = nullptr;
     delete term;
 }

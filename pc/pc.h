@@ -4,6 +4,9 @@
 // calls the INT services and ports, and never sees the terminal. pc_start
 // chooses the backend; the headless one with the manual clock makes every
 // layer test deterministic.
+//
+// Only the two start functions can fail, and say so in their result. pc_stop,
+// pc_idle and pc_present report nothing and do nothing while no PC is started.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,14 +32,20 @@ struct PcOptions {
 // Resets all virtual hardware to power-on state, opens the backend and lays the
 // caller's snapshot into video memory (a snapshot that does not fit the screen
 // is ignored). Returns 0, or -1 with a one-line reason in *why (then nothing
-// on the terminal was touched). A PC already started is stopped first.
+// on the terminal was touched and the signals are as they were). A PC already
+// started is stopped first.
+// On the real terminal (not headless) it also takes the signals until
+// pc_stop: SIGINT is ignored (Ctrl-C is a key), and SIGTERM, SIGHUP and
+// SIGQUIT give the terminal back as it was (modes, normal screen, cursor,
+// mouse reporting off) and then end the program as the signal would.
 int pc_start(const PcOptions& options, std::string* why);
 // pc_start for a program on the real terminal: the curses backend, the real
 // clock and the caller's snapshot (or null). On failure writes one line
 // "PROGRAM: reason" on standard error and returns -1.
 int pc_start_terminal(const char* program, const char* snapshot = nullptr);
 
-// Presents a last time, stops the timer thread and gives the terminal back.
+// Presents a last time, stops the timer thread, gives the terminal back and
+// then the signals taken by pc_start.
 void pc_stop();
 
 // One pass of waiting: presents video memory, then waits for input at most one

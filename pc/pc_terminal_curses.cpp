@@ -5,6 +5,7 @@
 #include "pc/pc.h"
 #include "pc/pc_cp437.h"
 #include "pc/pc_internal.h"
+#include "pc/pc_signals.h"
 #include "pc/pc_terminal.h"
 #include "pc/pc_terminal_map.h"
 #include "pc/pc_terminal_probe.h"
@@ -67,6 +68,27 @@ bool choose_locale()
         if (std::setlocale(LC_CTYPE, candidate) && codeset_is_utf8())
             return true;
     return false;
+}
+
+// A terminfo string capability, or "" when the terminal has none.
+std::string capability(const char* name)
+{
+    const char* s = tigetstr(const_cast<char*>(name));
+    return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? std::string() : std::string(s);
+}
+
+// The bytes that give the terminal back when a signal ends the program and
+// endwin cannot be called: cancel a sequence being written (CAN), mouse
+// reporting off (every mode ncurses may have set), attributes off, cursor
+// shown, keypad mode off, the normal screen back.
+std::string give_back_text()
+{
+    std::string text = "\030";
+    if (!capability("kmous").empty())
+        text += "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
+        text += capability(cap);
+    return text;
 }
 
 std::string unknown_terminal()
@@ -150,6 +172,9 @@ public:
         if (ioctl(STDOUT_FILENO, KDGETMODE, &mode) == 0)
             console_fd_.store(STDOUT_FILENO);
 
+        // From here on a signal that ends the program gives the terminal back.
+        pc_signals_terminal_taken(give_back_text(), console_fd_.load());
+
         *rows = term_rows >= 50 ? 50 : term_rows >= 43 ? 43 : 25;
         lines_ = LINES;
         cols_ = COLS;
@@ -163,6 +188,7 @@ public:
             return;
         tone(0);
         console_fd_.store(-1);
+        pc_signals_terminal_taken(std::string(), -1);
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
@@ -195,6 +221,8 @@ public:
         if (!screen_ || suspended_)
             return;
         tone(0);
+        // The other program owns the terminal meanwhile: nothing to give back.
+        pc_signals_terminal_taken(std::string(), -1);
         endwin();
         std::fflush(stdout);
         suspended_ = true;
@@ -205,6 +233,7 @@ public:
         if (!screen_ || !suspended_)
             return;
         suspended_ = false;
+        pc_signals_terminal_taken(give_back_text(), console_fd_.load());
         clearok(curscr, TRUE);   // the other program drew over everything
         shown_.clear();
         present();

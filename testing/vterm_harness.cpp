@@ -107,6 +107,56 @@ int VtHarness::on_settermprop(VTermProp prop, VTermValue* val, void* user)
     return 1;
 }
 
+int VtHarness::mouse_mode() const
+{
+    // Every private mode set or reset (CSI ? Pn ; ... h / l) in the order written.
+    bool on[4] = {false, false, false, false};
+    const int modes[4] = {9, 1000, 1002, 1003};
+    const std::string& b = received_;
+    for (size_t i = 0; i + 2 < b.size(); ++i) {
+        if (b[i] != '\x1b' || b[i + 1] != '[' || b[i + 2] != '?')
+            continue;
+        size_t j = i + 3;
+        std::vector<int> params;
+        int value = 0;
+        bool digits = false;
+        for (; j < b.size(); ++j) {
+            const char c = b[j];
+            if (c >= '0' && c <= '9') {
+                value = value * 10 + (c - '0');
+                digits = true;
+            } else if (c == ';') {
+                params.push_back(digits ? value : 0);
+                value = 0;
+                digits = false;
+            } else {
+                break;
+            }
+        }
+        if (j >= b.size() || (b[j] != 'h' && b[j] != 'l'))
+            continue;
+        params.push_back(digits ? value : 0);
+        for (int p : params)
+            for (int m = 0; m < 4; ++m)
+                if (p == modes[m])
+                    on[m] = b[j] == 'h';
+        i = j;
+    }
+    for (int m = 3; m >= 0; --m)
+        if (on[m])
+            return modes[m];
+    return 0;
+}
+
+bool VtHarness::pty_modes(struct termios* modes) const
+{
+    if (master_ >= 0)
+        return tcgetattr(master_, modes) == 0;
+    if (have_last_modes_)
+        *modes = last_modes_;
+    return have_last_modes_;
+}
+
 int VtHarness::on_bell(void* user)
 {
     ++static_cast<VtHarness*>(user)->bells_;
@@ -236,6 +286,8 @@ bool VtHarness::read_available(int timeout_ms)
             if (got == 0 || (got < 0 && errno != EAGAIN)) {
                 // End of file (pty: EIO once the child is gone): stop polling it.
                 if (fds[i].fd == master_) {
+                    // The modes the program left the terminal in stay readable.
+                    have_last_modes_ = tcgetattr(master_, &last_modes_) == 0;
                     close(master_);
                     master_ = -1;
                 } else {

@@ -17,6 +17,7 @@
 // the destructor if it still runs.
 #pragma once
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <cstdint>
@@ -85,6 +86,14 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     bool altscreen() const { return altscreen_; }
     bool altscreen_ever() const { return altscreen_ever_; }   // was it switched on at any time
+    // The mouse reporting the program has switched on, read from what it
+    // wrote (libvterm takes only the first mode of a combined DECSET such as
+    // ESC [ ? 1006 ; 1000 h): the highest of the modes 9, 1000, 1002 and 1003
+    // that is on, or 0 when mouse reporting is off.
+    int mouse_mode() const;
+    // The pty's terminal modes now (echo, canonical input...); after the
+    // program has ended, the modes it left. False when they cannot be read.
+    bool pty_modes(struct termios* modes) const;
     int bells() const { return bells_; }
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -123,6 +132,8 @@ private:
     bool capture_stderr_ = false;
     bool cursor_visible_ = true, altscreen_ = false, altscreen_ever_ = false;
     int bells_ = 0;
+    struct termios last_modes_ {};
+    bool have_last_modes_ = false;
     std::string received_;
     std::string stderr_;
     std::map<std::string, std::string> env_set_;

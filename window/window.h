@@ -8,6 +8,10 @@
 // the window: to the interior while WN_BORDER is set, to the frame otherwise.
 // The window stack (window_stack.h) and the graphics-mode text and palette
 // services (window_vga.h) build on this header.
+//
+// Only wn_create can fail (see there). The other operations report nothing:
+// they expect a window that wn_create set up, and out-of-range arguments are
+// clamped or refused as stated with each.
 #pragma once
 #include <cstdint>
 
@@ -192,6 +196,8 @@ void wn_set_region(int16_t top, int16_t bottom, Window* win);
 void wn_backspace(int16_t count, Window* win);
 
 void wn_tabs_clear(Window* win);
+// A stop at every interior column i with i mod n = 0 (column 0 included), the
+// others cleared. n below 1 is refused: the stops stay as they were.
 void wn_tabs_every(int16_t n, Window* win);
 void wn_tab_set(Window* win);
 void wn_tab_clear(Window* win);

@@ -20,7 +20,7 @@ void wn_tabs_clear(Window* win) {
 }
 
 void wn_tabs_every(int16_t n, Window* win) {
-    if (n < 1) n = 1;
+    if (n < 1) return;  // no width to count by: the caller's stops stay
     int w = tab_columns(win);
     for (int i = 0; i < w; i++) win->tabs[i] = (i % n == 0) ? 1 : 0;
 }

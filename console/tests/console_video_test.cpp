@@ -2,7 +2,6 @@
 // and the attribute mappings, against the headless virtual PC.
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 #include "console/console.h"
 #include "console/console_timer.h"
@@ -21,7 +20,6 @@ protected:
     void TearDown() override {
         pc_stop();
         con_reset();
-        std::signal(SIGINT, SIG_DFL);
     }
 };
 
@@ -183,16 +181,11 @@ TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored) {
     EXPECT_EQ(pc_dos_break_flag(), 0);
     pc_interrupt(0x23);  // harmless
     pc_interrupt(0x1B);
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_IGN) << "an interrupt signal cannot end the program";
 
     con_stop();
     EXPECT_EQ(pc_vector_get(0x23), isr_a);
     EXPECT_EQ(pc_vector_get(0x1B), isr_b);
     EXPECT_EQ(pc_dos_break_flag(), 0) << "break checking stays off";
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(ConsoleVideo, StopSetsTheStartingModeKind) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "help/tests/help_caller_screen.h"
+
 namespace {
 
 const std::string kovhelp = std::string(KOV_BINARY_DIR) + "/bin/kovhelp";
@@ -98,26 +100,6 @@ PtyRun run_on_pty(int rows, int cols, std::vector<std::string> args, std::vector
     return r;
 }
 
-// A 25x80 screen in the /dev/vcsa layout with the cursor on the blank
-// before the word PRINT on row 3.
-std::string write_snapshot() {
-    std::string path = ::testing::TempDir() + "kovhelp_terminal_snapshot.bin";
-    std::string data = {25, 80, 10, 3};
-    for (int row = 0; row < 25; row++) {
-        std::string line = row == 3 ? "C:\\> edit  PRINT statement" : "caller row " + std::to_string(row);
-        line.resize(80, ' ');
-        for (char ch : line) {
-            data += ch;
-            data += '\x07';
-        }
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return "";
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-    return path;
-}
-
 class KovhelpTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,7 +108,7 @@ protected:
 };
 
 TEST_F(KovhelpTerminal, TakesTheAlternateScreenAndGivesItBack) {
-    const std::string snapshot = write_snapshot();
+    const std::string snapshot = write_caller_screen("kovhelp_terminal_snapshot");
     ASSERT_NE(snapshot, "");
     PtyRun r = run_on_pty(25, 80, {"FILE.HLP", "1", "0"}, {"KOVHELP_SCREEN=" + snapshot});
     std::remove(snapshot.c_str());

@@ -121,12 +121,26 @@ TEST_F(ListTableTest, CountsNeverWrapPastSixteenBits)
     EXPECT_EQ(lSize(id), INT16_MAX);
     EXPECT_EQ(lGetIndxNode(id, INT16_MAX, nullptr, 0), L_POS_LAST);
 
-    // Ids are 16-bit as well: with the last one handed out, no new header.
-    idMax = INT16_MAX;
+    // Ids are 16-bit as well: 32767 is still handed out and works as any
+    // id; after it there is no new header.
+    idMax = INT16_MAX - 1;
+    const int before_last = lDef(L_SINGLY, L_LINEAR);
+    EXPECT_EQ(before_last, INT16_MAX - 1);
+    const int last = lDef(L_DOUBLY, L_CIRCULAR);
+    ASSERT_EQ(last, INT16_MAX);
+    int16_t sd = 0, cc = 0, n = -1;
+    EXPECT_EQ(lInfo(INT16_MAX, &sd, &cc, &n), 0);
+    EXPECT_EQ(sd, L_DOUBLY);
+    EXPECT_EQ(cc, L_CIRCULAR);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(lInsNode(INT16_MAX, L_LAST, nullptr, 0, 0), 0);
+    EXPECT_EQ(lSize(INT16_MAX), 1);
     testing::internal::CaptureStderr();
     EXPECT_EQ(lDef(L_SINGLY, L_LINEAR), L_ERR_NOMEM);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(firstlist.nxt, nullptr);
+    // A freed header is used again, id and all, even with the ids used up.
+    EXPECT_EQ(lDel(static_cast<int16_t>(before_last)), 0);
+    EXPECT_EQ(lDef(L_SINGLY, L_LINEAR), before_last);
 }
 
 }  // namespace

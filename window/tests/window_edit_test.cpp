@@ -205,10 +205,25 @@ TEST_F(WindowEdit, TabStops) {
     EXPECT_EQ(w.cur_x, 77);
     wn_tab_back(1, &w);
     EXPECT_EQ(w.cur_x, 0);
-    wn_tabs_every(0, &w);  // taken as every column
+    wn_tabs_every(1, &w);  // every column
     w.cur_x = 3;
     wn_tab_forward(1, &w);
     EXPECT_EQ(w.cur_x, 4);
+
+    // A width below 1 is refused: the stops set before it stay, all of them.
+    wn_tabs_every(10, &w);
+    w.cur_x = 7;
+    wn_tab_set(&w);
+    const std::vector<uint8_t> before(w.tabs, w.tabs + 78);
+    for (int16_t n : {0, -1, -8, INT16_MIN}) {
+        wn_tabs_every(n, &w);
+        EXPECT_EQ(std::vector<uint8_t>(w.tabs, w.tabs + 78), before) << "width " << n;
+    }
+    w.cur_x = 0;
+    wn_tab_forward(1, &w);
+    EXPECT_EQ(w.cur_x, 7);
+    wn_tab_forward(1, &w);
+    EXPECT_EQ(w.cur_x, 10);
     wn_destroy(&w);
 }
 
