@@ -30,15 +30,17 @@ bool row_starts(VtHarness& vt, int row, const std::string& text) {
     return vt.row_text(row).compare(0, text.size(), text) == 0;
 }
 
+// Each wait also lets the rest of the update land: a whole screen may reach
+// the terminal in several writes, and the status row comes first.
 bool wait_row(VtHarness& vt, int row, const std::string& text) {
-    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs);
+    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
 // The status field on the frame: "Line:" and "Col:" with their numbers.
 bool wait_status(VtHarness& vt, int line, int col) {
     char want[32];
     std::snprintf(want, sizeof want, "Line:%4d Col:%4d", line, col);
-    return vt.wait_for_text(want, kStepMs);
+    return vt.wait_for_text(want, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
 TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
