@@ -81,6 +81,21 @@ for page in "$src"/man/*.[1-9]; do
   [ "$where" = "$prefix/share/man/man${name##*.}/$name.gz" ] || fail "man finds $name at $where"
 done
 
+# The C examples of the pages compile, and tavlin's shared-memory hand-off
+# works as written against the installed tavlin and sample database.
+if command -v cc >/dev/null; then
+  examples=$(dirname "$0")/man_example.sh
+  "$examples" "$src/man/kovhelp.1" >kovhelp_caller.c
+  cc -Wall -Wextra -Werror -c kovhelp_caller.c -o kovhelp_caller.o ||
+    fail "the C example of kovhelp(1) does not compile"
+  "$examples" "$src/man/tavlin.1" | sed "s|/usr/share/tavlin/sample|$sample|" >tavlin_shm.c
+  cc -Wall -Wextra -Werror tavlin_shm.c -o tavlin_shm || fail "the C example of tavlin(1) does not compile"
+  got=$(PATH=$prefix/bin:$PATH ./tavlin_shm) || fail "the C example of tavlin(1) failed"
+  [ "$got" = "ALMA ABERNATHY, SPRINGDALE" ] || fail "the C example of tavlin(1) printed: $got"
+else
+  echo "install_test: no C compiler: the pages' C examples were not tried" >&2
+fi
+
 # kovhelp on a terminal, from another directory, with the installed manual
 # named through KOVHELP. (Once kovhelp looks in its installed data directory
 # by itself, the same run without KOVHELP must show the manual too: add that
