@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD_DIR SOURCE_DIR: installs the build into a scratch
+# install_test.sh BUILD_DIR SOURCE_DIR COMMANDS: installs the build into a scratch
 # prefix (and once more through DESTDIR), checks that exactly the expected
 # files land there, and runs each installed program from another directory.
 set -euo pipefail
 build=${1:?build directory}
 src=${2:?source directory}
+IFS=';' read -r -a commands <<<"${3:?installed commands, ;-separated}"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
 sock=kov-install-$$
 cleanup() {
@@ -16,8 +17,8 @@ fail() { echo "install_test: $*" >&2; exit 1; }
 
 # What an install must hold, relative to the prefix.
 expected() {
-  printf '%s\n' bin/kovhelp bin/tavlin bin/tavlin-build \
-    share/doc/kovhelp-tavlin/copyright \
+  printf 'bin/%s\n' "${commands[@]}"
+  printf '%s\n' share/doc/kovhelp-tavlin/copyright \
     share/tavlin/sample/README.md share/tavlin/sample/additions.csv \
     share/tavlin/sample/callsign.dat share/tavlin/sample/callsigns.csv \
     share/tavlin/sample/tavlin_c.idx
@@ -38,7 +39,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log" >&2; fail "cmake --install --prefix failed"; }
 diff -u <(expected | LC_ALL=C sort) <(installed "$prefix") >&2 ||
   fail "the installed files differ from the expected ones (- expected, + installed)"
-for p in kovhelp tavlin tavlin-build; do
+for p in "${commands[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
 done
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# package_test.sh BUILD_DIR SOURCE_DIR VERSION: makes the Debian package from
+# package_test.sh BUILD_DIR SOURCE_DIR VERSION COMMANDS: makes the Debian package from
 # the build tree, checks its name, control fields and contents (dpkg-deb -I,
 # -c), then installs it into a scratch root with its own dpkg database, runs
 # tavlin from there, removes it (dpkg -r) and checks that nothing is left.
@@ -7,6 +7,7 @@ set -euo pipefail
 build=${1:?build directory}
 src=${2:?source directory}
 version=${3:?package version}
+IFS=';' read -r -a commands <<<"${4:?installed commands, ;-separated}"
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (scripts/setup.sh installs it)" >&2; exit 77; }
 done
@@ -37,11 +38,12 @@ grep -q 'libc6' <<<"$depends" || fail "Depends lacks the C library: $depends"
 description=$(field Description)
 grep -q '^hypertext help viewer and radio callsign lookup' <<<"$description" || fail "Description: $description"
 [ "$(wc -l <<<"$description")" -gt 3 ] || fail "the Description has no long text"
+[ "$(sed -n 2p <<<"$description")" != " $(head -n 1 <<<"$description")" ] || fail "the long Description repeats the summary"
 
 # --- contents: exactly the install, under /usr, owned by root ------------------
 expected() {
-  printf '%s\n' usr/bin/kovhelp usr/bin/tavlin usr/bin/tavlin-build \
-    usr/share/doc/kovhelp-tavlin/copyright \
+  printf 'usr/bin/%s\n' "${commands[@]}"
+  printf '%s\n' usr/share/doc/kovhelp-tavlin/copyright \
     usr/share/tavlin/sample/README.md usr/share/tavlin/sample/additions.csv \
     usr/share/tavlin/sample/callsign.dat usr/share/tavlin/sample/callsigns.csv \
     usr/share/tavlin/sample/tavlin_c.idx
@@ -60,7 +62,7 @@ diff -u <(expected | LC_ALL=C sort) <(echo "$files") >&2 ||
   fail "the package's files differ from the expected ones (- expected, + packaged)"
 awk '$2 != "root/root" { bad = 1; print } END { exit bad }' <<<"$listing" >&2 ||
   fail "files in the package not owned by root"
-for p in kovhelp tavlin tavlin-build; do
+for p in "${commands[@]}"; do
   grep -q "^-rwxr-xr-x .* ./usr/bin/$p\$" <<<"$listing" || fail "usr/bin/$p is not mode 755"
 done
 
