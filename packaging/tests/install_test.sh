@@ -3,9 +3,11 @@
 # prefix (and once more through DESTDIR), checks that exactly the expected
 # files land there, and runs each installed program from another directory.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build directory}
 src=${2:?source directory}
-IFS=';' read -r -a commands <<<"${3:?installed commands, ;-separated}"
+commands_list=${3:?installed commands, ;-separated}
+IFS=';' read -r -a commands <<<"$commands_list"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
 sock=kov-install-$$
 cleanup() {
@@ -16,28 +18,14 @@ trap cleanup EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
 
 # What an install must hold, relative to the prefix.
-expected() {
-  printf 'bin/%s\n' "${commands[@]}"
-  printf '%s\n' share/doc/kovhelp-tavlin/copyright \
-    share/tavlin/sample/README.md share/tavlin/sample/additions.csv \
-    share/tavlin/sample/callsign.dat share/tavlin/sample/callsigns.csv \
-    share/tavlin/sample/tavlin_c.idx
-  for page in "$src"/man/*.[1-9]; do
-    name=$(basename "$page")
-    echo "share/man/man${name##*.}/$name.gz"
-  done
-  for help in "$src"/help/manual/*.HLP; do
-    [ -e "$help" ] && echo "share/kovhelp/$(basename "$help")"
-  done
-  return 0
-}
+expected() { "$here/expected_files.sh" "$src" "$commands_list"; }
 installed() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 
 # --- an install into a prefix -----------------------------------------------
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log" >&2; fail "cmake --install --prefix failed"; }
-diff -u <(expected | LC_ALL=C sort) <(installed "$prefix") >&2 ||
+diff -u <(expected) <(installed "$prefix") >&2 ||
   fail "the installed files differ from the expected ones (- expected, + installed)"
 for p in "${commands[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
@@ -47,7 +35,7 @@ done
 opt_before=$([ -e /opt/kov ] && echo yes || echo no)
 DESTDIR=$scratch/stage cmake --install "$build" --prefix /opt/kov >"$scratch/stage.log" 2>&1 ||
   { cat "$scratch/stage.log" >&2; fail "cmake --install with DESTDIR failed"; }
-diff -u <(expected | LC_ALL=C sort) <(installed "$scratch/stage/opt/kov") >&2 ||
+diff -u <(expected) <(installed "$scratch/stage/opt/kov") >&2 ||
   fail "DESTDIR install: the files differ from the expected ones"
 [ "$opt_before" = yes ] || [ ! -e /opt/kov ] || fail "a DESTDIR install wrote to /opt/kov itself"
 
@@ -85,7 +73,7 @@ done
 # The C examples of the pages compile, and tavlin's shared-memory hand-off
 # works as written against the installed tavlin and sample database.
 if command -v cc >/dev/null; then
-  examples=$(dirname "$0")/man_example.sh
+  examples=$here/man_example.sh
   "$examples" "$src/man/kovhelp.1" >kovhelp_caller.c
   cc -Wall -Wextra -Werror -c kovhelp_caller.c -o kovhelp_caller.o ||
     fail "the C example of kovhelp(1) does not compile"

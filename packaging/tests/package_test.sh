@@ -4,10 +4,12 @@
 # -c), then installs it into a scratch root with its own dpkg database, runs
 # tavlin from there, removes it (dpkg -r) and checks that nothing is left.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build directory}
 src=${2:?source directory}
 version=${3:?package version}
-IFS=';' read -r -a commands <<<"${4:?installed commands, ;-separated}"
+commands_list=${4:?installed commands, ;-separated}
+IFS=';' read -r -a commands <<<"$commands_list"
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (scripts/setup.sh installs it)" >&2; exit 77; }
 done
@@ -41,24 +43,10 @@ grep -q '^hypertext help viewer and radio callsign lookup' <<<"$description" || 
 [ "$(sed -n 2p <<<"$description")" != " $(head -n 1 <<<"$description")" ] || fail "the long Description repeats the summary"
 
 # --- contents: exactly the install, under /usr, owned by root ------------------
-expected() {
-  printf 'usr/bin/%s\n' "${commands[@]}"
-  printf '%s\n' usr/share/doc/kovhelp-tavlin/copyright \
-    usr/share/tavlin/sample/README.md usr/share/tavlin/sample/additions.csv \
-    usr/share/tavlin/sample/callsign.dat usr/share/tavlin/sample/callsigns.csv \
-    usr/share/tavlin/sample/tavlin_c.idx
-  for page in "$src"/man/*.[1-9]; do
-    name=$(basename "$page")
-    echo "usr/share/man/man${name##*.}/$name.gz"
-  done
-  for help in "$src"/help/manual/*.HLP; do
-    [ -e "$help" ] && echo "usr/share/kovhelp/$(basename "$help")"
-  done
-  return 0
-}
+expected() { "$here/expected_files.sh" "$src" "$commands_list" | sed 's|^|usr/|'; }
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort)
-diff -u <(expected | LC_ALL=C sort) <(echo "$files") >&2 ||
+diff -u <(expected) <(echo "$files") >&2 ||
   fail "the package's files differ from the expected ones (- expected, + packaged)"
 awk '$2 != "root/root" { bad = 1; print } END { exit bad }' <<<"$listing" >&2 ||
   fail "files in the package not owned by root"
