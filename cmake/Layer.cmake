@@ -40,6 +40,7 @@ endfunction()
 function(kov_test_executable name)
   add_executable(${name} ${ARGN})
   kov_test_settings(${name})
+  kov_test_sanitize(${name})
   target_precompile_headers(${name} REUSE_FROM kov_test_pch)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
@@ -59,6 +60,16 @@ function(kov_test_settings target)
     KOV_BINARY_DIR="${PROJECT_BINARY_DIR}" KOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# GoogleTest files are compiled with AddressSanitizer but without
+# UndefinedBehaviorSanitizer: its checks of the assertion macros' expansions
+# cost a quarter of the tests' compile time and slow the long property tests,
+# while the layers under test (and the programs) keep both sanitizers.
+function(kov_test_sanitize target)
+  if(KOV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # The donor of the precompiled GoogleTest header that every test executable
 # reuses: built once instead of costing each test file a full parse.
 function(kov_test_pch_donor)
@@ -68,6 +79,7 @@ function(kov_test_pch_donor)
   endif()
   add_library(kov_test_pch OBJECT ${src})
   kov_test_settings(kov_test_pch)
+  kov_test_sanitize(kov_test_pch)
   target_link_libraries(kov_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(kov_test_pch PRIVATE <gtest/gtest.h>)
 endfunction()

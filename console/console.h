@@ -5,6 +5,9 @@
 // The globals are valid after con_init (or con_start / con_start_mode). Every
 // layer above reads them; only con_set_video and the font and graphics-mode
 // text services change con_video, con_glyph_height and con_cell_height later.
+//
+// None of these can fail: the virtual PC answers every video service, and the
+// detections fall back to the plainest answer (colour, 25 rows, no EGA/VGA).
 #pragma once
 #include <cstdint>
 

@@ -8,6 +8,10 @@
 //
 // The last-event globals are written here and by the form loop, and read by
 // every layer above after kbd_wait_event, kbd_poll_event or its own polling.
+//
+// Nothing here fails or reports failure. Without a mouse driver
+// (mou_present 0) no mouse press arrives, mou_reset answers status 0 and the
+// other mouse calls change nothing.
 #pragma once
 #include <cstdint>
 

@@ -10,6 +10,9 @@
 //
 // The tick handler runs on the timer's own thread with the real clock, so
 // everything it shares with the program is atomic.
+//
+// None of these can fail; the calls that need the handler installed do
+// nothing without it, as stated below.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -4,6 +4,9 @@
 // calls the INT services and ports, and never sees the terminal. pc_start
 // chooses the backend; the headless one with the manual clock makes every
 // layer test deterministic.
+//
+// Only the two start functions can fail, and say so in their result. pc_stop,
+// pc_idle and pc_present report nothing and do nothing while no PC is started.
 #pragma once
 #include <cstdint>
 #include <string>

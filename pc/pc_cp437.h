@@ -1,4 +1,5 @@
 // pc_cp437.h - code page 437 (the PC's character set) to Unicode.
+// Neither can fail: every byte has an answer.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,10 @@
 // waits in the BIOS keyboard buffer, else 0), 25h/35h set/get vector (vector in
 // PcRegs::isr), 2B01h with CX=4445h DX=5351h the DESQview check (not present:
 // AL = FFh), 3300h/3301h break-check flag, 59h extended error.
+//
+// None of these report failure except the two that run programs (-1 when the
+// program could not be started). Unknown INT 21h functions leave the registers
+// as they were, as DOS does.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +40,7 @@ struct PcDosError {
 void pc_dos_set_extended_error(const PcDosError& error);
 
 // The environment ("KOVHELP", "COMSPEC", ...): the process environment.
+// Null for a variable that is not set, and for a null name.
 const char* pc_dos_getenv(const char* name);
 
 // Runs one command line with the command interpreter (COMSPEC, else /bin/sh,

@@ -3,6 +3,8 @@
 // The buffer holds 16-bit key words (scan code high, ASCII low) as the BIOS
 // keeps them; the terminal backends push what the user types, tests push
 // words directly. The shift-state byte is INT 16h AH=02h's answer.
+//
+// Only pc_kbd_push can fail (a full buffer).
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // Text video memory lives at B800:0000 (colour) and B000:0000 (monochrome),
 // the caller's cursor marker at 0000:0200-0202, the BIOS data area at 0040:0000.
 // The graphics page at A000h is planar and is NOT here: see pc_video.h.
+//
+// None of these can fail: every seg:off lies inside the array.
 #pragma once
 #include <cstdint>
 

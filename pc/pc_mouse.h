@@ -5,6 +5,8 @@
 // through pc_mouse_report; the driver keeps button state, per-button press and
 // release counts with the position of the last press/release, motion counters,
 // ranges and the show/hide counter.
+//
+// None of these can fail; unknown INT 33h functions change nothing.
 #pragma once
 #include <cstdint>
 

@@ -2,6 +2,9 @@
 //
 // Two backends implement it: the ncursesw terminal and a headless twin for
 // tests. Only pc/ sees this header.
+//
+// Only open can fail (-1 with the reason, nothing changed); the other calls
+// report nothing.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 // pc_terminal_map.h - how the PC's screen shows on a terminal: attribute
 // bytes to terminal colours and video attributes, the cursor shape, and the
 // cells that changed since the last present. Pure functions, no curses.
+// None of them can fail: every input has an answer.
 #pragma once
 #include <cstdint>
 #include <vector>

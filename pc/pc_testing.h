@@ -7,7 +7,7 @@
 // exactly what the program wrote. The *_utf8 readers turn the same bytes into
 // the glyphs a terminal shows, for messages a person reads. Attributes come
 // back as two upper-case hex digits per cell ("1F" = bright white on blue).
-// Cells outside the screen read as 0.
+// Cells outside the screen read as 0; no reader fails.
 //
 // Graphics-mode text keeps its cells in a buffer of the program's own, not in
 // text memory; pc_test_read_cells_from points every reader (and pc_test_put)

@@ -7,6 +7,8 @@
 //
 // Two clocks: the real one (a thread delivers INT 08h on time) and the manual
 // one (nothing happens until a test, or an idle pass, advances it).
+//
+// None of these can fail.
 #pragma once
 #include <cstdint>
 

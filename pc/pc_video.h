@@ -6,6 +6,10 @@
 // graphics the four planes at A000h with the graphics controller.
 // The presenter (pc_present) reads this record; nothing above pc/ writes it
 // except through pc_int10, pc_out and pc_vmem_write.
+//
+// Nothing here reports failure: unknown INT 10h functions and registers are
+// ignored, any seg:off is served. pc_rom_font answers null for a height other
+// than 8, 14 or 16.
 #pragma once
 #include <cstdint>
 
@@ -56,5 +60,6 @@ void pc_int10(PcRegs& r);
 uint8_t pc_vmem_read(uint16_t seg, uint16_t off);
 void pc_vmem_write(uint16_t seg, uint16_t off, uint8_t value);
 
-// The built-in ROM fonts (code page 437): 256 glyphs of 8, 14 and 16 bytes.
+// The built-in ROM fonts (code page 437): 256 glyphs of 8, 14 and 16 bytes;
+// null for any other height.
 const uint8_t* pc_rom_font(int height);

@@ -8,6 +8,10 @@
 // the window: to the interior while WN_BORDER is set, to the frame otherwise.
 // The window stack (window_stack.h) and the graphics-mode text and palette
 // services (window_vga.h) build on this header.
+//
+// Only wn_create can fail (see there). The other operations report nothing:
+// they expect a window that wn_create set up, and out-of-range arguments are
+// clamped or refused as stated with each.
 #pragma once
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 // Graphics-mode text hooks in here: while it is active, each cell written is
 // also drawn as a glyph. Coordinates are screen cells; callers pass only
 // cells that lie on the screen.
+// None of them can fail.
 #pragma once
 #include <cstdint>
 

@@ -12,6 +12,9 @@
 //
 // A window is on the stack from wn_push to wn_remove; a window painted with
 // wn_paint alone is not, and must not be passed to these operations.
+//
+// wn_push, wn_remove and wn_raise say in their result what they did; the
+// other operations cannot fail.
 #pragma once
 #include <cstdint>
 

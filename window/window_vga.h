@@ -6,6 +6,10 @@
 //
 // All adapter access goes through INT 10h, except glyph drawing, which
 // programs the graphics controller directly.
+//
+// Only the font files and vid_gtext_init can fail, as stated with each. The
+// other services report nothing: an index, block or height out of range is
+// refused or masked as stated with each.
 #pragma once
 #include <cstddef>
 #include <cstdint>
