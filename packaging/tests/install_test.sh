@@ -113,7 +113,13 @@ until dead; do
   [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
   sleep 0.05
 done
-status=$(tmux -L "$sock" display-message -p -t kov '#{pane_dead_status}')
-[ "$status" = 0 ] || fail "installed kovhelp ended with status $status"
+# tmux sees the terminal close a moment before it learns the exit status.
+ending=""
+until [ -n "$ending" ]; do
+  ending=$(tmux -L "$sock" display-message -p -t kov '#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},}')
+  [ $SECONDS -lt $deadline ] || fail "tmux never told how kovhelp ended"
+  [ -n "$ending" ] || sleep 0.05
+done
+[ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
 [ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"
