@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmark of the callsign lookup: builds a seeded synthetic database of
 # 1.5 million callsigns and measures build time, file sizes, whole-process
-# lookups (hyperfine, next to an empty program, sqlite3 and look) and
-# in-process lookups. Not a test: it measures and never fails on a figure.
+# lookups (hyperfine, next to a static empty program, sqlite3 and look, each
+# started as a user starts it) and in-process lookups. Not a test: it
+# measures and never fails on a figure.
 #
 # Usage: bench/run.sh            (environment: COUNT, SEED, RUNS, BUILD, WORK)
 set -euo pipefail
@@ -70,6 +71,10 @@ print(f"{sys.argv[1]:<22} median {r['median']*1000:8.3f} ms   mean {r['mean']*10
 PY
 }
 
+# look(1) compares in the collating order of the locale; sorted.txt is in
+# byte order, so a user runs it with the C locale set in the environment.
+# Starting it through env(1) would time a second program as well.
+export LC_ALL=C
 say "load average before timing: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 say "== whole process, $RUNS runs each (found $found, missing $missing, chain $chain)"
 hf empty-program   "$bb/tavlin-bench-empty"
@@ -77,7 +82,7 @@ hf tavlin-found    "$bin/tavlin -p db -f x.res $found"
 hf tavlin-missing  "$bin/tavlin -p db -f x.res $missing"
 hf tavlin-chain    "$bin/tavlin -p db -f x.res $chain"
 hf sqlite3-found   "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\""
-hf look-found      "env LC_ALL=C look $found| sorted.txt"
+hf look-found      "look $found| sorted.txt"
 "$bin/tavlin-build" --show x.res >/dev/null
 
 say "== whole process, interleaved: $RUNS rounds of one run each (load drift hits all alike)"
@@ -85,7 +90,7 @@ python3 "$root/bench/interleave.py" "$RUNS" "$bb/tavlin-bench-empty" \
   "$bin/tavlin -p db -f x.res $found" "$bin/tavlin -p db -f x.res $missing" \
   "$bin/tavlin -p db -f x.res $chain" \
   "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\"" \
-  "env LC_ALL=C look $found| sorted.txt" | tee -a "$out"
+  "look $found| sorted.txt" | tee -a "$out"
 
 say "== in process (100k lookups each, warm)"
 "$bb/tavlin-bench-lookup" db . --benchmark_counters_tabular=true 2>&1 | tee -a "$out"
@@ -98,8 +103,7 @@ m = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in
 print("== goals")
 for n in ["tavlin-found", "tavlin-missing", "tavlin-chain"]:
     ratio = m[n] / m["empty-program"]
-    print(f"{n:<16} {ratio:5.2f} x the empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
-          f"{'below' if m[n] < m['sqlite3-found'] else 'NOT below'} sqlite3, "
-          f"{'below' if m[n] < m['look-found'] else 'NOT below'} look")
+    print(f"{n:<16} {ratio:5.2f} x the static empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
+          f"{m[n] / m['sqlite3-found']:5.2f} x sqlite3, {m[n] / m['look-found']:5.2f} x look")
 PY
 echo "results in $out"

@@ -56,6 +56,8 @@ struct dbb_input {
     std::vector<dbb_record> records;
     std::vector<std::string> sources;  // file names, for messages
     size_t skipped_inactive = 0;       // licence data: rows left out by status
+    size_t replaced_chars = 0;         // characters stored as '?' (not in code page 437)
+    size_t cut_addresses = 0;          // addresses that did not fit the two lines
 };
 
 // Diagnostics: every message is counted, kept (up to `keep`) and, when `echo`
@@ -93,6 +95,17 @@ int dbb_norm_date(const std::string& in, std::string& out);
 std::string dbb_norm_zip(const std::string& in);
 // True when every byte is printable ASCII (20h to 7Eh).
 bool dbb_printable(const std::string& s);
+
+// --- text (dbbuild_text.cpp) ------------------------------------------------
+// UTF-8 input text in the table's character set, code page 437: each
+// character that has a code page 437 byte becomes that byte; any other
+// character, control character or byte that is not well-formed UTF-8 becomes
+// one '?', counted in *replaced (when given).
+std::string dbb_to_cp437(const std::string& text, size_t* replaced);
+// A code page 437 byte as UTF-8 (bytes below 80h are ASCII).
+std::string dbb_cp437_to_utf8(uint8_t b);
+// True when s holds a control character (00h to 1Fh, or 7Fh).
+bool dbb_has_control(const std::string& s);
 // Trims blanks and tabs at both ends.
 std::string dbb_trim(const std::string& s);
 
@@ -119,12 +132,12 @@ int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_r
 int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_diag& d);
 
 // --- the dBASE III table (dbbuild_dbf.cpp) --------------------------------
-inline constexpr size_t DBF_HEADER_LEN = 32 + 32 * DBB_NFIELDS + 1;  // 481
+inline constexpr size_t DBF_HEADER_LEN = DB_HEADER_LEN;  // 481
 struct dbb_date { int year, month, day; };
 // Today's date, or the date of SOURCE_DATE_EPOCH when that is set, for
 // reproducible builds.
 dbb_date dbb_today();
-// The 481-byte table header for n records.
+// The 481-byte table header for n records, marked as code page 437.
 void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date);
 // Checks that an existing table's header is one this builder writes (version
 // 03h, the 14 fields, record length 131) and that the file size matches the
@@ -196,9 +209,19 @@ std::string dbb_join(const std::string& dir, const char* name);
 int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d);
 // Adds the records of `in` to the database in dir: the table grows, the new
 // entries go to new blocks at the end of the index, linked into the chain.
-// Callsigns already in the database are reported and skipped. written (when
-// given) receives the number of records appended.
-int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t* written = nullptr);
+// Callsigns already in the database are reported and skipped. When the chain
+// would then hold more than DBB_FOLD_BLOCKS appended blocks and allow_fold is
+// set, the index is written afresh with every entry in the sorted blocks
+// instead (as --reindex does, from the index alone). res (when given)
+// receives what was done.
+inline constexpr size_t DBB_FOLD_BLOCKS = 4;
+struct dbb_append_result {
+    size_t written = 0;       // records appended
+    bool folded = false;      // the chain was folded into the sorted blocks
+    size_t chain_blocks = 0;  // appended blocks on the chain afterwards
+};
+int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_append_result* res = nullptr,
+               bool allow_fold = true);
 // Rewrites the index of the database in dir from its table, folding appended
 // entries into the sorted blocks.
 int dbb_reindex(const std::string& dir, dbb_diag& d);

@@ -9,6 +9,11 @@
 // The sorted range the search probes never changes, the new blocks lie outside
 // it, and each new entry is found through the chain. A later full build or
 // --reindex folds them into the sorted blocks.
+//
+// Every lookup reads the whole chain and keeps its entries in a list, so a
+// long chain slows every lookup down. Once an append would leave more than
+// DBB_FOLD_BLOCKS appended blocks, it writes the index afresh instead, with
+// every entry in the sorted blocks (the table is appended to all the same).
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,8 +63,9 @@ std::string key_text(const char* key) {
 
 }  // namespace
 
-int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t* written) {
-    if (written) *written = 0;
+int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_append_result* res,
+               bool allow_fold) {
+    if (res) *res = dbb_append_result();
     std::string err, idx, head;
     if (!dbb_is_dir(dir, err)) {
         dbb_report(d, err);
@@ -139,6 +145,16 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t*
     }
     std::sort(entries.begin(), entries.end(), dbb_key_less);
     size_t new_blocks = (entries.size() + IDX_FIT_ENTRIES - 1) / IDX_FIT_ENTRIES;
+    size_t appended_blocks = info.chain.size() - 1 + new_blocks;
+    bool fold = allow_fold && appended_blocks > DBB_FOLD_BLOCKS;
+    std::vector<dbb_entry> all;
+    if (fold) {
+        all.reserve(info.sorted_entries.size() + info.chain_entries.size() + entries.size());
+        for (const auto* list : {&info.sorted_entries, &info.chain_entries, &entries})
+            all.insert(all.end(), list->begin(), list->end());
+        if (int rc = dbb_sort_entries(all, d)) return rc;
+        new_blocks = (all.size() + IDX_FIT_ENTRIES - 1) / IDX_FIT_ENTRIES;
+    }
     if (static_cast<uint64_t>(info.blocks) + new_blocks > 0xFFFFFFFFull / IDX_BLOCK_SIZE) {
         dbb_report(d, "the index would exceed 4 GiB");
         return DBB_ERR_FULL;
@@ -150,25 +166,35 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t*
     int rc = dbb_out_open(data, dpath, err);
     if (rc == DBB_OK) rc = dbb_out_open(index, ipath, err);
     if (rc == DBB_OK) {
+        // Count and date updated; the reserved bytes kept, but for the code
+        // page mark, which a table from before it was written lacks.
         uint8_t patch[DBF_HEADER_LEN];
         dbb_dbf_header(patch, old_n + static_cast<uint32_t>(fresh.size()), dbb_today());
-        rc = copy_prefix(dpath, DBF_HEADER_LEN + static_cast<uint64_t>(old_n) * DBB_RECORD_LEN, patch, 12,
-                         data, err);
+        std::memcpy(patch + DBH_OFF_RES, dh + DBH_OFF_RES, DBH_SIZE - DBH_OFF_RES);
+        patch[DBH_OFF_LANG] = DBH_LANG_CP437;
+        rc = copy_prefix(dpath, DBF_HEADER_LEN + static_cast<uint64_t>(old_n) * DBB_RECORD_LEN, patch,
+                         DBH_SIZE, data, err);
     }
     if (rc == DBB_OK) rc = dbb_write_records(data, fresh, err);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);
     }
+    if (rc == DBB_OK && fold) {
+        std::vector<uint8_t> image;
+        dbb_index_image(all, image);
+        rc = dbb_out_write(index, image.data(), image.size(), err);
+        new_blocks = 0;
+    }
     // The index: old blocks untouched except the header, which now points at
     // the first new block; the new blocks link one to the next and the last
     // of them to the old chain's first block.
-    if (rc == DBB_OK) {
+    if (rc == DBB_OK && !fold) {
         std::vector<uint8_t> h(x, x + IDX_BLOCK_SIZE);
         put_le32(h.data() + FBLK_OFF_LAST_BLK, info.blocks * static_cast<uint32_t>(IDX_BLOCK_SIZE));
         rc = dbb_out_write(index, h.data(), h.size(), err);
     }
-    if (rc == DBB_OK) rc = dbb_out_write(index, x + IDX_BLOCK_SIZE, idx.size() - IDX_BLOCK_SIZE, err);
+    if (rc == DBB_OK && !fold) rc = dbb_out_write(index, x + IDX_BLOCK_SIZE, idx.size() - IDX_BLOCK_SIZE, err);
     for (size_t b = 0; rc == DBB_OK && b < new_blocks; ++b) {
         size_t first = b * IDX_FIT_ENTRIES;
         size_t n = std::min(IDX_FIT_ENTRIES, entries.size() - first);
@@ -185,6 +211,10 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, size_t*
     }
     // Table first: the old index stays right for the longer table.
     rc = dbb_commit_pair(data, index, dir, d);
-    if (rc == DBB_OK && written) *written = fresh.size();
+    if (rc == DBB_OK && res) {
+        res->written = fresh.size();
+        res->folded = fold;
+        res->chain_blocks = fold ? 0 : appended_blocks;
+    }
     return rc;
 }

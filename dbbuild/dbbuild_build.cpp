@@ -16,9 +16,17 @@ std::string key_text(const char* key) {
     return std::string(key, n);
 }
 
+int write_index(dbb_out& o, const std::vector<dbb_entry>& sorted, std::string& err) {
+    std::vector<uint8_t> image;
+    dbb_index_image(sorted, image);
+    return dbb_out_write(o, image.data(), image.size(), err);
+}
+
+}  // namespace
+
 // Sorts entries and refuses duplicate keys (the readers drop them already;
 // this guards the file format's promise of one entry per callsign).
-int sort_entries(std::vector<dbb_entry>& e, dbb_diag& d) {
+int dbb_sort_entries(std::vector<dbb_entry>& e, dbb_diag& d) {
     std::sort(e.begin(), e.end(), dbb_key_less);
     for (size_t i = 1; i < e.size(); ++i) {
         if (std::memcmp(e[i - 1].key, e[i].key, DBB_KEY_LEN) == 0) {
@@ -29,14 +37,6 @@ int sort_entries(std::vector<dbb_entry>& e, dbb_diag& d) {
     }
     return DBB_OK;
 }
-
-int write_index(dbb_out& o, const std::vector<dbb_entry>& sorted, std::string& err) {
-    std::vector<uint8_t> image;
-    dbb_index_image(sorted, image);
-    return dbb_out_write(o, image.data(), image.size(), err);
-}
-
-}  // namespace
 
 bool dbb_is_dir(const std::string& dir, std::string& err) {
     struct stat st;
@@ -101,7 +101,7 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
         dbb_record_key(in.records[i], entries[i].key);
         entries[i].record = static_cast<uint32_t>(i + 1);
     }
-    if (int rc = sort_entries(entries, d)) return rc;
+    if (int rc = dbb_sort_entries(entries, d)) return rc;
 
     dbb_out data, index;
     int rc = dbb_out_open(data, dbb_join(dir, LKP_DATA_FILE), err);
@@ -172,7 +172,7 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
         dbb_report(d, "no record with a usable callsign: index not written");
         return DBB_ERR_EMPTY;
     }
-    if (int rc = sort_entries(entries, d)) return rc;
+    if (int rc = dbb_sort_entries(entries, d)) return rc;
     dbb_out index;
     int rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
     if (rc == DBB_OK) rc = write_index(index, entries, err);

@@ -34,17 +34,21 @@ bool blank_row(const dbb_csv_row& row) {
 }
 
 // Turns one data row into a record; returns false with err set for a bad row.
+// replaced receives the number of characters stored as '?'.
 bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_record& r,
-                 std::string& err) {
+                 std::string& err, size_t& replaced) {
     dbb_record_clear(r);
+    replaced = 0;
     for (size_t i = 0; i < cols.size(); ++i) {
         int f = cols[i];
         std::string v = dbb_trim(row.fields[i]);
         const char* name = f == COL_DELETED ? "DELETED" : LKP_FIELDS[f].name;
-        if (!dbb_printable(v)) {
-            err = std::string(name) + " holds a character that is not printable ASCII";
+        // A control character means a broken line rather than a name.
+        if (dbb_has_control(v)) {
+            err = std::string(name) + " holds a control character";
             return false;
         }
+        v = dbb_to_cp437(v, &replaced);
         switch (f) {
         case COL_DELETED:
             if (v == "*") r.raw[0] = DBB_DELETED;
@@ -214,7 +218,8 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
         }
         dbb_record r;
         std::string why;
-        if (!make_record(row, cols, r, why)) {
+        size_t replaced = 0;
+        if (!make_record(row, cols, r, why, replaced)) {
             dbb_bad_row(d, where(path, row.line), why);
             continue;
         }
@@ -230,6 +235,7 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
             continue;
         }
         in.records.push_back(r);
+        in.replaced_chars += replaced;
     }
     return DBB_OK;
 }

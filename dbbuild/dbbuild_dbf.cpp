@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "dbbuild/dbbuild.h"
+#include "lookup/lookup_data.h"
 
 dbb_date dbb_today() {
     time_t t = std::time(nullptr);
@@ -30,6 +31,8 @@ void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date) {
     put_le32(out + 4, n);
     put_le16(out + 8, static_cast<uint16_t>(DBF_HEADER_LEN));
     put_le16(out + 10, static_cast<uint16_t>(DBB_RECORD_LEN));
+    // Text is stored in the PC character set; dBASE readers decode by this.
+    out[DBH_OFF_LANG] = DBH_LANG_CP437;
     uint8_t* fd = out + 32;
     for (const auto& f : LKP_FIELDS) {
         std::memcpy(fd, f.name, std::strlen(f.name));  // name, NUL padded to 11
@@ -52,21 +55,16 @@ int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size, uint
         err = "not a dBASE III table (version byte is not 03h)";
         return DBB_ERR_DATABASE;
     }
-    if (get_le16(head + 8) != DBF_HEADER_LEN || get_le16(head + 10) != DBB_RECORD_LEN) {
+    int field = 0;
+    switch (lookup::lkp_table_check(head, &field)) {
+    case lookup::LKP_TABLE_OK: break;
+    case lookup::LKP_TABLE_LENGTHS:
         err = "header or record length is not that of a callsign table";
         return DBB_ERR_DATABASE;
-    }
-    const uint8_t* fd = head + 32;
-    for (const auto& f : LKP_FIELDS) {
-        char name[12] = {};
-        std::memcpy(name, fd, 11);
-        if (std::strcmp(name, f.name) != 0 || fd[11] != 'C' || fd[16] != f.width) {
-            err = std::string("field descriptors differ from the callsign table's (at ") + f.name + ")";
-            return DBB_ERR_DATABASE;
-        }
-        fd += 32;
-    }
-    if (*fd != 0x0D) {
+    case lookup::LKP_TABLE_FIELD:
+        err = std::string("field descriptors differ from the callsign table's (at ") + LKP_FIELDS[field].name + ")";
+        return DBB_ERR_DATABASE;
+    default:
         err = "field descriptors are not terminated by 0Dh";
         return DBB_ERR_DATABASE;
     }

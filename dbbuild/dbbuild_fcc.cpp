@@ -1,8 +1,10 @@
 // dbbuild_fcc.cpp: reads the public US amateur licence data (pipe-delimited
 // HD.dat, EN.dat and AM.dat joined on the unique system identifier) into
 // table records. Only active licences unless asked; of several licences of
-// one callsign the newest grant wins. Licence-data fields longer than the
-// table's are cut to fit (the data's names and streets run longer).
+// one callsign an active one wins, then the newest grant. Text goes into
+// code page 437. Licence-data fields longer than the table's are cut to fit
+// (the data's names run longer); a street is cut at a word boundary, and an
+// address that does not fit the two lines is reported.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +26,23 @@ constexpr size_t AM_USI = 2, AM_CLASS = 6, AM_PREVIOUS = 16;
 
 struct Candidate {
     uint64_t usi;
+    bool active;     // licence status A
     uint32_t grant;  // YYYYMMDD, 0 when unknown
     uint32_t line;   // in HD.dat
     std::string call, expires;
     dbb_record rec;
     int en_kind = 0;  // 0 no EN row yet, 1 some entity row, 2 the licensee's row
+    size_t en_replaced = 0, am_replaced = 0;  // characters stored as '?'
+    std::string address_note;  // where and what of the address did not fit
 };
+
+// Of two licences of one callsign, whether c replaces old: an active licence
+// wins over any other; among equals the newest grant, then the later record.
+bool replaces(const Candidate& c, const Candidate& old) {
+    if (c.active != old.active) return c.active;
+    if (c.grant != old.grant) return c.grant > old.grant;
+    return c.usi > old.usi;
+}
 
 class LineReader {
 public:
@@ -46,6 +59,7 @@ public:
         ++line;
         while (n > 0 && (buf_[n - 1] == '\n' || buf_[n - 1] == '\r')) --n;
         out.assign(buf_, static_cast<size_t>(n));
+        if (line == 1 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);  // byte-order mark
         return true;
     }
     bool failed() const { return f_ && std::ferror(f_); }
@@ -71,12 +85,14 @@ void split(const std::string& s, std::vector<std::string>& out) {
     }
 }
 
-// Field n (1-based), trimmed, with anything unprintable turned into '?'.
+// Field n (1-based), trimmed, as it stands in the file.
 std::string fld(const std::vector<std::string>& v, size_t n) {
-    std::string s = n <= v.size() ? dbb_trim(v[n - 1]) : std::string();
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-    return s;
+    return n <= v.size() ? dbb_trim(v[n - 1]) : std::string();
+}
+
+// Field n as table text: code page 437, '?' (counted) where it has none.
+std::string text(const std::vector<std::string>& v, size_t n, size_t& replaced) {
+    return dbb_to_cp437(fld(v, n), &replaced);
 }
 
 bool parse_usi(const std::string& s, uint64_t& v) {
@@ -112,27 +128,57 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Street and post-office box onto the two address lines (20 and 15 bytes):
-// a long street breaks at its last blank that fits, the box goes to the
-// second line when that is free.
-void address(const std::string& street, const std::string& pobox, std::string& a1, std::string& a2) {
-    std::string box = pobox.empty() ? "" : "PO BOX " + pobox;
+// The box as an address line: "PO BOX 77" from "77", and a field that names
+// the box already ("PO Box 77", "P.O. BOX 77", "BOX 77") as it stands.
+std::string box_line(const std::string& pobox) {
+    if (pobox.empty()) return "";
+    std::string start;  // letters and digits of its start, upper case
+    for (char c : pobox) {
+        if (c == '.' || c == ' ') continue;
+        start += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (start.size() == 6) break;
+    }
+    bool named = start.rfind("POBOX", 0) == 0 ||
+                 (start.rfind("BOX", 0) == 0 && (start.size() == 3 || (start[3] >= '0' && start[3] <= '9')));
+    return named ? pobox : "PO BOX " + pobox;
+}
+
+// Splits text into a head of at most width characters, broken at the last
+// blank that allows (a single longer word is cut), and the rest.
+void break_words(const std::string& text, size_t width, std::string& head, std::string& rest) {
+    if (text.size() <= width) {
+        head = text;
+        rest.clear();
+        return;
+    }
+    size_t cut = text.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    head = dbb_trim(text.substr(0, cut));
+    rest = dbb_trim(text.substr(cut));
+}
+
+// Street and post-office box onto the two address lines (20 and 15
+// characters): the street first, broken at word boundaries, then the box on
+// the second line when that is free. left_out receives what did not fit.
+void address(const std::string& street, const std::string& pobox, std::string& a1, std::string& a2,
+             std::string& left_out) {
+    const size_t w1 = LKP_FIELDS[DBB_F_ADDR1].width, w2 = LKP_FIELDS[DBB_F_ADDR2].width;
+    std::string box = box_line(pobox), rest;
     a1.clear();
     a2.clear();
+    left_out.clear();
     if (street.empty()) {
-        a1 = box;
+        break_words(box, w1, a1, rest);
+        if (!rest.empty()) break_words(rest, w2, a2, left_out);
         return;
     }
-    const size_t w1 = LKP_FIELDS[DBB_F_ADDR1].width;
-    if (street.size() <= w1) {
-        a1 = street;
-        a2 = box;
+    break_words(street, w1, a1, rest);
+    if (rest.empty()) {
+        break_words(box, w2, a2, left_out);
         return;
     }
-    size_t cut = street.rfind(' ', w1);
-    if (cut == std::string::npos || cut == 0) cut = w1;
-    a1 = dbb_trim(street.substr(0, cut));
-    a2 = dbb_trim(street.substr(cut));
+    break_words(rest, w2, a2, left_out);
+    if (!box.empty()) left_out += (left_out.empty() ? "" : ", ") + box;
 }
 
 int open_all(const std::string& dir, const char* name, LineReader*& r, dbb_diag& d) {
@@ -176,11 +222,13 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
             dbb_bad_row(d, at(hd_name, hd->line), "not a licence (HD) row of at least 9 fields");
             continue;
         }
-        if (!all_status && fld(v, HD_STATUS) != "A") {
+        bool active = fld(v, HD_STATUS) == "A";
+        if (!all_status && !active) {
             ++in.skipped_inactive;
             continue;
         }
         Candidate c;
+        c.active = active;
         std::string err;
         if (!parse_usi(fld(v, HD_USI), c.usi)) {
             dbb_bad_row(d, at(hd_name, hd->line), "unique system identifier is not a number");
@@ -205,7 +253,7 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
             cand.push_back(std::move(c));
         } else {
             Candidate& old = cand[it->second];
-            if (c.grant > old.grant || (c.grant == old.grant && c.usi > old.usi)) old = std::move(c);
+            if (replaces(c, old)) old = std::move(c);
         }
     }
     if (hd->failed()) {
@@ -239,19 +287,25 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
         if (kind <= c.en_kind) continue;
         c.en_kind = kind;
         dbb_record& r = c.rec;
-        std::string last = fld(v, EN_LAST);
-        if (last.empty()) last = fld(v, EN_ENTITY);  // clubs and other stations
+        size_t& rep = c.en_replaced;
+        rep = 0;
+        std::string last = text(v, EN_LAST, rep);
+        if (last.empty()) last = text(v, EN_ENTITY, rep);  // clubs and other stations
         put(r, DBB_F_LASTNAME, last);
-        put(r, DBB_F_FIRSTNAME, fld(v, EN_FIRST));
-        put(r, DBB_F_INITIAL, upper(fld(v, EN_MI)));
-        put(r, DBB_F_SUFFIX, fld(v, EN_SUFFIX));
-        std::string a1, a2;
-        address(fld(v, EN_STREET), fld(v, EN_POBOX), a1, a2);
+        put(r, DBB_F_FIRSTNAME, text(v, EN_FIRST, rep));
+        put(r, DBB_F_INITIAL, upper(text(v, EN_MI, rep)));
+        put(r, DBB_F_SUFFIX, text(v, EN_SUFFIX, rep));
+        std::string a1, a2, left_out;
+        address(text(v, EN_STREET, rep), text(v, EN_POBOX, rep), a1, a2, left_out);
         put(r, DBB_F_ADDR1, a1);
         put(r, DBB_F_ADDR2, a2);
-        put(r, DBB_F_CITY, fld(v, EN_CITY));
-        put(r, DBB_F_STATE, upper(fld(v, EN_STATE)));
-        put(r, DBB_F_ZIP, dbb_norm_zip(fld(v, EN_ZIP)));
+        c.address_note.clear();
+        if (!left_out.empty())
+            c.address_note = at(en_name, en->line) + ": " + c.call +
+                             ": the address does not fit its two lines; left out: " + left_out;
+        put(r, DBB_F_CITY, text(v, EN_CITY, rep));
+        put(r, DBB_F_STATE, upper(text(v, EN_STATE, rep)));
+        put(r, DBB_F_ZIP, dbb_norm_zip(text(v, EN_ZIP, rep)));
     }
     if (en->failed()) {
         dbb_report(d, en_name + ": read error");
@@ -270,8 +324,10 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
         if (!parse_usi(fld(v, AM_USI), usi)) continue;
         auto it = by_usi.find(usi);
         if (it == by_usi.end()) continue;
-        dbb_record& r = cand[it->second].rec;
-        put(r, DBB_F_LCLASS, upper(fld(v, AM_CLASS)));
+        Candidate& c = cand[it->second];
+        dbb_record& r = c.rec;
+        c.am_replaced = 0;
+        put(r, DBB_F_LCLASS, upper(text(v, AM_CLASS, c.am_replaced)));
         std::string prev, err;
         if (!fld(v, AM_PREVIOUS).empty() &&
             dbb_norm_call(fld(v, AM_PREVIOUS), LKP_FIELDS[DBB_F_OLDCALL].width, prev, err) == 0)
@@ -301,6 +357,12 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
         c.rec.line = c.line;
         c.rec.source = source;
         in.records.push_back(c.rec);
+        in.replaced_chars += c.en_replaced + c.am_replaced;
+        if (!c.address_note.empty()) {
+            ++in.cut_addresses;
+            ++d.warnings;
+            dbb_report(d, c.address_note);
+        }
     }
     return DBB_OK;
 }

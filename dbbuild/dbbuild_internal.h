@@ -14,3 +14,7 @@ int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::stri
 // Commits the data file, then the index, then flushes the directory. Aborts
 // whatever is not committed when a step fails.
 int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d);
+
+// Sorts entries by key; a key given twice is reported and fails as
+// DBB_ERR_INPUT.
+int dbb_sort_entries(std::vector<dbb_entry>& e, dbb_diag& d);

@@ -1,5 +1,6 @@
 // dbbuild_show.cpp: prints a delivered 256-byte lookup result as text: the
-// "ERROR ..." message as it stands, or the record's fields one per line.
+// "ERROR ..." message as it stands, or the record's fields one per line
+// (in UTF-8; the record is in code page 437).
 #include <cstring>
 
 #include "dbbuild/dbbuild.h"
@@ -27,13 +28,13 @@ const ShowField FIELDS[] = {
     {"Old call", offsetof(s_calldat, OldC), sizeof(s_calldat::OldC)},
 };
 
-// Text up to the NUL inside [p, p + n); bytes that cannot be shown plainly
-// (a damaged file) appear as \xHH.
+// Text up to the NUL inside [p, p + n), from the table's code page 437 into
+// UTF-8; control bytes (a damaged file) appear as \xHH.
 std::string text_of(const uint8_t* p, size_t n) {
     std::string s;
     for (size_t i = 0; i < n && p[i] != 0; ++i) {
-        if (p[i] >= 0x20 && p[i] < 0x7F) {
-            s += static_cast<char>(p[i]);
+        if (p[i] >= 0x20 && p[i] != 0x7F) {
+            s += dbb_cp437_to_utf8(p[i]);
         } else {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", p[i]);

@@ -26,12 +26,19 @@ const char USAGE[] =
     "                (active licences only, newest grant per callsign)\n"
     "Options:\n"
     "  --all-status  with --fcc: keep licences of every status, not only active\n"
+    "                (an active licence wins, then the newest grant)\n"
+    "  --no-fold     with --append: keep adding to the extension chain (see below)\n"
     "  -h, --help    show this text\n"
     "\n"
     "DIR receives callsign.dat (a dBASE III table) and tavlin_c.idx (its index).\n"
     "Dates are stored as MM/YY; input dates may be MM/DD/YYYY, YYYY-MM-DD or MM/YY.\n"
-    "Bad input rows are reported as FILE:LINE and skipped. An existing database is\n"
-    "replaced only once the new one is completely written.\n"
+    "Text is stored in code page 437 (the PC character set); a character it lacks\n"
+    "becomes ? and is counted in the summary. Bad input rows are reported as\n"
+    "FILE:LINE and skipped. An existing database is replaced only once the new one\n"
+    "is completely written.\n"
+    "Every lookup reads the whole extension chain, so once an append would leave\n"
+    "more than FOLD appended index blocks, it rewrites the index with every\n"
+    "callsign in the sorted blocks, as --reindex does.\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 usage error.\n";
 
 int usage_error(const std::string& msg) {
@@ -65,7 +72,8 @@ struct Source {
 int main(int argc, char** argv) {
     std::string dir, show_file;
     std::vector<Source> sources;
-    bool append = false, reindex = false, check = false, all_status = false, want_show = false;
+    bool append = false, reindex = false, check = false, all_status = false, want_show = false,
+         no_fold = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
@@ -74,7 +82,9 @@ int main(int argc, char** argv) {
             return true;
         };
         if (a == "-h" || a == "--help") {
-            std::fputs(USAGE, stdout);
+            std::string text = USAGE;
+            text.replace(text.find("FOLD"), 4, std::to_string(DBB_FOLD_BLOCKS));
+            std::fputs(text.c_str(), stdout);
             return 0;
         } else if (a == "-p") {
             if (!value(dir)) return usage_error("-p needs a directory");
@@ -90,6 +100,8 @@ int main(int argc, char** argv) {
             reindex = true;
         } else if (a == "--check") {
             check = true;
+        } else if (a == "--no-fold") {
+            no_fold = true;
         } else if (a == "--all-status") {
             all_status = true;
         } else if (a == "--show") {
@@ -106,6 +118,7 @@ int main(int argc, char** argv) {
         return show(show_file);
     }
     if (dir.empty()) return usage_error("no database directory (-p DIR)");
+    if (no_fold && !append) return usage_error("--no-fold goes with --append");
     if ((reindex || check) && !sources.empty())
         return usage_error(std::string(reindex ? "--reindex" : "--check") + " reads no input files");
     if (!reindex && !check && sources.empty()) return usage_error("no input (--csv FILE or --fcc DIR)");
@@ -145,15 +158,27 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    size_t written = in.records.size();
-    int rc = append ? dbb_append(dir, in, d, &written) : dbb_build(dir, in, d);
+    dbb_append_result res;
+    res.written = in.records.size();
+    int rc = append ? dbb_append(dir, in, d, &res, !no_fold) : dbb_build(dir, in, d);
     if (rc != DBB_OK) {
         std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
         return 1;
     }
-    std::printf("%s: %s %zu records", dir.c_str(), append ? "appended" : "wrote", written);
+    std::printf("%s: %s %zu records", dir.c_str(), append ? "appended" : "wrote", res.written);
     if (d.bad_rows) std::printf(", %zu bad rows skipped", d.bad_rows);
     if (in.skipped_inactive) std::printf(", %zu inactive licences left out", in.skipped_inactive);
+    if (in.replaced_chars)
+        std::printf(", %zu character%s outside code page 437 stored as ?", in.replaced_chars,
+                    in.replaced_chars == 1 ? "" : "s");
+    if (in.cut_addresses)
+        std::printf(", %zu address%s cut to fit (see above)", in.cut_addresses, in.cut_addresses == 1 ? "" : "es");
+    if (res.folded)
+        std::printf("; index chain folded into the sorted blocks (it would have passed %zu blocks)",
+                    DBB_FOLD_BLOCKS);
+    else if (append)
+        std::printf("; extension chain: %zu appended index block%s (folded when past %zu)", res.chain_blocks,
+                    res.chain_blocks == 1 ? "" : "s", DBB_FOLD_BLOCKS);
     std::printf("\n");
     return 0;
 }

@@ -41,8 +41,15 @@ constexpr FieldMap kFields[] = {
     {offsetof(s_rawcalldat, OldC), 8, offsetof(s_calldat, OldC)},
 };
 
-// The record buffer: l_rec bytes and a NUL after them; l_rec is 16 bits.
-uint8_t g_record[65535 + 1];
+// The record buffer: one record and a NUL after it.
+uint8_t g_record[DB_MIN_RECORD_LEN + 1];
+
+// True when the raw field of the given width holds exactly text once its
+// trailing blanks are removed.
+bool field_is(const uint8_t* field, size_t width, const char* text) {
+    while (width > 0 && field[width - 1] == ' ') --width;
+    return std::strlen(text) == width && std::memcmp(field, text, width) == 0;
+}
 
 }  // namespace
 
@@ -71,30 +78,54 @@ void lkp_convert(const uint8_t* raw, s_calldat* des) {
     des->Addr[kAddrMax] = '\0';
 }
 
-int lkp_read_record(int fh, uint32_t pointer) {
-    uint8_t head[DBH_SIZE];
-    long got = dos_read(fh, head, DBH_SIZE);
+int lkp_table_check(const uint8_t* head, int* field) {
+    if (get_le16(head + DBH_OFF_L_HDR) != DB_HEADER_LEN ||
+        get_le16(head + DBH_OFF_L_REC) != DB_MIN_RECORD_LEN)
+        return LKP_TABLE_LENGTHS;
+    const uint8_t* d = head + DBH_SIZE;
+    for (int f = 0; f < 14; ++f, d += DBF_DESC_SIZE) {
+        size_t len = std::strlen(LKP_FIELDS[f].name);
+        // The name is NUL-padded; what follows its NUL is not looked at.
+        if (std::memcmp(d, LKP_FIELDS[f].name, len) != 0 || d[len] != 0 ||
+            d[DBF_DESC_OFF_TYPE] != 'C' || d[DBF_DESC_OFF_WIDTH] != LKP_FIELDS[f].width) {
+            if (field != nullptr) *field = f;
+            return LKP_TABLE_FIELD;
+        }
+    }
+    return *d == DBF_DESC_END ? LKP_TABLE_OK : LKP_TABLE_END;
+}
+
+int lkp_read_record(int fh, uint32_t pointer, const char* call) {
+    // The whole header in one read: checking it costs no extra system call.
+    uint8_t head[DB_HEADER_LEN];
+    long got = dos_read(fh, head, DB_HEADER_LEN);
     ++lkp_stats.data_reads;
     if (got > 0) lkp_stats.data_bytes += got;
-    if (got != static_cast<long>(DBH_SIZE)) return LKP_MSG_DATA_READ;
-    uint32_t l_hdr = get_le16(head + DBH_OFF_L_HDR);
-    uint32_t l_rec = get_le16(head + DBH_OFF_L_REC);
-    // Too short a record would put the fields past its end.
-    if (l_rec < DB_MIN_RECORD_LEN) return LKP_MSG_DATA_READ;
-    // Records count from 1; a 0 would name the bytes before record 1.
-    if (pointer == 0) return LKP_MSG_DATA_READ;
+    if (got != static_cast<long>(DB_HEADER_LEN)) return LKP_MSG_DATA_READ;
+    // A header that is not this table's would place every record wrongly.
+    if (lkp_table_check(head, nullptr) != LKP_TABLE_OK) return LKP_MSG_DATA_READ;
+    // Records count from 1; a 0 would name the bytes before record 1, and a
+    // number above the count names no record of this table.
+    if (pointer == 0 || pointer > get_le32(head + DBH_OFF_NO_RECORDS)) return LKP_MSG_DATA_READ;
 
     // In 64 bits: a record number far past the end must not wrap around onto
     // another record.
-    uint64_t offset = l_hdr + static_cast<uint64_t>(pointer - 1) * l_rec;
+    uint64_t offset = DB_HEADER_LEN + static_cast<uint64_t>(pointer - 1) * DB_MIN_RECORD_LEN;
     if (dos_seek(fh, offset) != 0) return LKP_MSG_DATA_SEEK;
-    got = dos_read(fh, g_record, l_rec);
+    got = dos_read(fh, g_record, DB_MIN_RECORD_LEN);
     ++lkp_stats.data_reads;
     if (got > 0) lkp_stats.data_bytes += got;
-    if (got != static_cast<long>(l_rec)) return LKP_MSG_DATA_READ;
-    g_record[l_rec] = 0;
+    if (got != static_cast<long>(DB_MIN_RECORD_LEN)) return LKP_MSG_DATA_READ;
+    g_record[DB_MIN_RECORD_LEN] = 0;
 
-    std::memcpy(Src, g_record + 1, RAW_SIZE);
+    // The entry must have led to the licensee asked for: under the callsign,
+    // or under the previous one, which an index may still list.
+    const uint8_t* raw = g_record + 1;
+    if (!field_is(raw + offsetof(s_rawcalldat, Call), sizeof(s_rawcalldat::Call), call) &&
+        !field_is(raw + offsetof(s_rawcalldat, OldC), sizeof(s_rawcalldat::OldC), call))
+        return LKP_MSG_DATA_READ;
+
+    std::memcpy(Src, raw, RAW_SIZE);
     lkp_convert(Src, &Des);
     return LKP_MSG_NONE;
 }

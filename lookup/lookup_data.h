@@ -11,12 +11,30 @@ namespace lookup {
 extern uint8_t Src[RAW_SIZE];  // the raw fields of the record read last
 extern s_calldat Des;          // the result record (starts all zero)
 
-// Reads the 32-byte header from the current position of the open data file
+// What a table header says about itself (lkp_table_check).
+enum LkpTableCheck {
+    LKP_TABLE_OK = 0,
+    LKP_TABLE_LENGTHS,  // header or record length is not the callsign table's
+    LKP_TABLE_FIELD,    // a field descriptor differs (its number in *field)
+    LKP_TABLE_END,      // no 0Dh after the field descriptors
+};
+// Checks that the DB_HEADER_LEN bytes at head describe the callsign table:
+// header length 481, record length 131, and the 14 character fields of
+// LKP_FIELDS in order with their names and widths. The version byte, date,
+// record count and reserved bytes are not looked at. Returns LKP_TABLE_OK or
+// the first problem; for LKP_TABLE_FIELD, *field (when given) receives the
+// descriptor's number from 0.
+int lkp_table_check(const uint8_t* head, int* field);
+
+// Reads the table header from the current position of the open data file
 // fh, then record number pointer (from 1), and converts it into Des.
-// LKP_MSG_NONE, LKP_MSG_DATA_READ or LKP_MSG_DATA_SEEK. A header whose record
-// length is below 131 (the fields would run past the record), or record
-// number 0, fails as LKP_MSG_DATA_READ.
-int lkp_read_record(int fh, uint32_t pointer);
+// LKP_MSG_NONE, LKP_MSG_DATA_READ or LKP_MSG_DATA_SEEK. A damaged database
+// fails as LKP_MSG_DATA_READ and leaves Src and Des as they were: a header
+// that is not the callsign table's (lkp_table_check), record number 0 or one
+// above the header's record count, a short read, and a record that holds
+// call neither as its callsign nor as its previous callsign (an index entry
+// that names another licensee's record).
+int lkp_read_record(int fh, uint32_t pointer, const char* call);
 
 // Converts the 130 raw field bytes into *des: every field copied whole with
 // a NUL after its raw width and trailing blanks removed (the blanks after the

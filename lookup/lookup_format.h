@@ -134,6 +134,10 @@ inline constexpr size_t DBH_OFF_NO_RECORDS = 4;
 inline constexpr size_t DBH_OFF_L_HDR = 8;
 inline constexpr size_t DBH_OFF_L_REC = 10;
 inline constexpr size_t DBH_OFF_RES = 12;
+// The language driver byte among the reserved ones: the code page the text
+// fields are in (01h: code page 437, the PC character set).
+inline constexpr size_t DBH_OFF_LANG = 29;
+inline constexpr uint8_t DBH_LANG_CP437 = 0x01;
 static_assert(sizeof(sdb_head) == DBH_SIZE);
 static_assert(offsetof(sdb_head, l_hdr) == DBH_OFF_L_HDR);
 static_assert(offsetof(sdb_head, l_rec) == DBH_OFF_L_REC);
@@ -163,7 +167,9 @@ static_assert(offsetof(s_rawcalldat, LastName) == 8);
 static_assert(offsetof(s_rawcalldat, Addr1) == 54);
 static_assert(offsetof(s_rawcalldat, OldC) == 122);
 
-// The dBASE field descriptors in record order, for writers of the table.
+// The dBASE field descriptors in record order. After the 32-byte header
+// come one 32-byte descriptor per field (name NUL-padded in bytes 0 to 10,
+// type at 11, width at 16) and the terminator 0Dh.
 struct lkp_field_desc {
     char name[11];   // dBASE field name (upper case, at most 10 characters)
     uint8_t width;   // bytes in the record
@@ -179,6 +185,13 @@ constexpr size_t lkp_fields_width() {
     return w;
 }
 static_assert(lkp_fields_width() == RAW_SIZE);
+inline constexpr size_t DBF_DESC_SIZE = 32;
+inline constexpr size_t DBF_DESC_OFF_TYPE = 11;
+inline constexpr size_t DBF_DESC_OFF_WIDTH = 16;
+inline constexpr uint8_t DBF_DESC_END = 0x0D;
+// The whole header of the callsign table: 481 bytes, record 1 right after.
+inline constexpr size_t DB_HEADER_LEN = DBH_SIZE + DBF_DESC_SIZE * 14 + 1;
+static_assert(DB_HEADER_LEN == 481);
 
 // ---------------------------------------------------------------------------
 // The lookup result: 143 bytes, every field a NUL-terminated text of at most

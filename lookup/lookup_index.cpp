@@ -192,6 +192,9 @@ int lkp_find_entry(const char* call, const uint8_t* block) {
 
 int lkp_index_lookup(int fh, const char* call) {
     cache_forget();
+    // A key holds 7 characters: a longer callsign is in no entry (and must
+    // not match whoever holds its first 7).
+    if (std::strlen(call) > IDX_KEY_LEN) return LKP_MSG_NOT_FOUND;
     uint32_t last_block = 0;
     int msg = lkp_read_chain(fh, &last_block);
     if (msg != LKP_MSG_NONE) return msg;

@@ -53,7 +53,8 @@ int lkp_block_search(int fh, const char* call, uint32_t last_block, uint8_t* blo
 int lkp_find_entry(const char* call, const uint8_t* block);
 
 // Stages 1 to 3 over the open index file fh. The list is left in place
-// (lkp_index_release frees it).
+// (lkp_index_release frees it). A callsign longer than a key (7 characters)
+// is LKP_MSG_NOT_FOUND at once, without reading the file.
 int lkp_index_lookup(int fh, const char* call);
 // Deletes the entry list, if any.
 void lkp_index_release();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "lookup/lookup_getopt.h"
-#include "lookup/lookup_strim.h"
 
 namespace lookup {
 
@@ -31,7 +30,8 @@ void copy_cut(char* dst, size_t cap, const char* src) {
 
 }  // namespace
 
-uint32_t lkp_parse_hex(const char* text) {
+int lkp_parse_hex(const char* text, uint32_t* value) {
+    *value = 0;
     const char* p = text;
     while (is_space(*p)) ++p;
     bool negative = false;
@@ -40,9 +40,14 @@ uint32_t lkp_parse_hex(const char* text) {
         ++p;
     }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hex_digit(p[2]) >= 0) p += 2;
+    if (hex_digit(*p) < 0) return 0;
     uint32_t v = 0;
-    for (int d; (d = hex_digit(*p)) >= 0; ++p) v = (v << 4) | static_cast<uint32_t>(d);
-    return negative ? static_cast<uint32_t>(0u - v) : v;
+    for (int d; (d = hex_digit(*p)) >= 0; ++p) {
+        if (v > 0x0FFFFFFFu) return 0;  // a fifth hex digit beyond 32 bits
+        v = (v << 4) | static_cast<uint32_t>(d);
+    }
+    *value = negative ? static_cast<uint32_t>(0u - v) : v;
+    return 1;
 }
 
 int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
@@ -58,8 +63,11 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
             o->path = optarg;
             break;
         case 'm':
+            // The number is read from the whole text: cut to its 31
+            // characters kept, it could name another segment.
             copy_cut(o->addr, LKP_ADDR_MAX, optarg);
-            o->addr_value = lkp_parse_hex(o->addr);
+            o->addr_text = optarg;
+            o->addr_bad = !lkp_parse_hex(optarg, &o->addr_value);
             break;
         case 't':
             o->Test = true;
@@ -75,18 +83,17 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
     else o->callarg = argv[optind];
     if (o->path.size() < 2) ++o->errflg;
     if (o->addr[0] == '\0' && o->dfile.empty()) ++o->errflg;
+    // An empty -m text is the rule above (no -m and no -f) when no -f came.
+    if (o->addr_bad && o->addr[0] != '\0') ++o->errflg;
     return o->errflg;
 }
 
-void lkp_normalise_call(const char* arg, char Ucall[LKP_CALL_MAX + 1]) {
-    std::memset(Ucall, ' ', LKP_CALL_MAX);
-    for (size_t i = 0; i < LKP_CALL_MAX && arg[i] != '\0'; ++i) {
-        char ch = arg[i];
+std::string lkp_normalise_call(const char* arg) {
+    std::string Ucall = arg;
+    for (char& ch : Ucall)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        Ucall[i] = ch;
-    }
-    Ucall[LKP_CALL_MAX] = '\0';
-    strim(Ucall);
+    while (!Ucall.empty() && Ucall.back() == ' ') Ucall.pop_back();
+    return Ucall;
 }
 
 }  // namespace lookup

@@ -29,7 +29,19 @@ std::string join(const std::string& dir, const char* name) { return dir + "/" + 
 int search(int ifh, int dfh, const char* Ucall) {
     int msg = lkp_index_lookup(ifh, Ucall);
     if (msg != LKP_MSG_NONE) return msg;
-    return lkp_read_record(dfh, get_le32(Idx.Pointer));
+    return lkp_read_record(dfh, get_le32(Idx.Pointer), Ucall);
+}
+
+// After a usage error: what is wrong with -m, if anything, then the usage
+// line when anything else is wrong too (or instead).
+void report_usage(const LkpOptions& o) {
+    int others = o.errflg;
+    if (o.addr_bad && o.addr[0] != '\0') {
+        std::fprintf(stderr, "tavlin: -m %s names no shared memory segment (a hexadecimal id of at most 32 bits)\n",
+                     o.addr_text.c_str());
+        --others;
+    }
+    if (others > 0) std::fputs(LKP_USAGE, stderr);
 }
 
 // Opens both files, index first; the outcomes are checked afterwards, index
@@ -48,13 +60,13 @@ int tavlin_run(int argc, char** argv) {
     dos_errno = 0;
     LkpOptions o;
     if (lkp_parse_options(argc, argv, &o) != 0) {
-        std::fputs(LKP_USAGE, stderr);
+        report_usage(o);
         return LKP_EXIT_USAGE;
     }
 
     // The result buffer: the caller's shared-memory segment or our own. A -m
-    // text that reads as 0 (0 itself, or text with no hexadecimal digit)
-    // names no segment: it still counts as "-m given" for the usage rules,
+    // text that reads as 0 names no segment: it still counts as "-m given"
+    // for the usage rules,
     // the answer goes to our own buffer and so only to the -f file, if any,
     // and the exit status tells the outcome. Callers rely on "-m 0" meaning
     // exactly that, so a segment whose id is 0 cannot be named (lookup_shm.h).
@@ -81,8 +93,7 @@ int tavlin_run(int argc, char** argv) {
         }
     }
 
-    char Ucall[LKP_CALL_MAX + 1];
-    lkp_normalise_call(o.callarg, Ucall);
+    std::string Ucall = lkp_normalise_call(o.callarg);
     std::string DFileName = join(o.path, LKP_DATA_FILE);
     std::string IFileName = join(o.path, LKP_INDEX_FILE);
 
@@ -94,9 +105,9 @@ int tavlin_run(int argc, char** argv) {
     if (msg == LKP_MSG_IDX_OPEN) lkp_message(stuff, msg, IFileName.c_str());
     else if (msg == LKP_MSG_DAT_OPEN) lkp_message(stuff, msg, DFileName.c_str());
     else {
-        msg = search(ifh, dfh, Ucall);
+        msg = search(ifh, dfh, Ucall.c_str());
         if (msg == LKP_MSG_NONE) std::memcpy(stuff, &Des, CALLDAT_SIZE);
-        else lkp_message(stuff, msg, Ucall);
+        else lkp_message(stuff, msg, Ucall.c_str());
     }
     int status = lkp_msg_status(msg);
 
@@ -110,8 +121,7 @@ int tavlin_run(int argc, char** argv) {
 }
 
 int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) {
-    char Ucall[LKP_CALL_MAX + 1];
-    lkp_normalise_call(call, Ucall);
+    std::string Ucall = lkp_normalise_call(call);
     std::string IFileName = join(dir, LKP_INDEX_FILE);
     std::string DFileName = join(dir, LKP_DATA_FILE);
     dos_harderr(crit_error_handler);
@@ -119,13 +129,13 @@ int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) 
     int ifh = -1;
     int dfh = -1;
     int msg = open_files(IFileName, DFileName, &ifh, &dfh);
-    if (msg == LKP_MSG_NONE) msg = search(ifh, dfh, Ucall);
+    if (msg == LKP_MSG_NONE) msg = search(ifh, dfh, Ucall.c_str());
     if (msg == LKP_MSG_NONE) {
         if (out != nullptr) *out = Des;
     } else if (msgbuf != nullptr) {
         const char* text = msg == LKP_MSG_IDX_OPEN   ? IFileName.c_str()
                            : msg == LKP_MSG_DAT_OPEN ? DFileName.c_str()
-                                                     : Ucall;
+                                                     : Ucall.c_str();
         lkp_message(reinterpret_cast<uint8_t*>(msgbuf), msg, text);
     }
     lkp_index_release();

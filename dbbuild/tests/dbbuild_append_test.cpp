@@ -35,12 +35,14 @@ TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange) {
 
     // 70 new callsigns (two blocks) and one already present, which is refused.
     std::string csv = csv_of(more) + first[5] + ",AGAIN,,X,,,,,,,,,,,\n";
-    size_t written = 0;
+    dbb_append_result res;
     write_text(dir / "more.csv", csv);
     dbb_input in;
     ASSERT_EQ(dbb_read_csv(dir / "more.csv", in, d), DBB_OK);
-    ASSERT_EQ(dbb_append(dir.path, in, d, &written), DBB_OK);
-    EXPECT_EQ(written, 70u);
+    ASSERT_EQ(dbb_append(dir.path, in, d, &res), DBB_OK);
+    EXPECT_EQ(res.written, 70u);
+    EXPECT_FALSE(res.folded);
+    EXPECT_EQ(res.chain_blocks, 2u);
     ASSERT_EQ(d.bad_rows, 1u);
     EXPECT_EQ(d.messages.back().rfind(dir / "more.csv" + ":72: callsign " + first[5] + " is already in the database", 0),
               0u) << d.messages.back();
@@ -87,6 +89,52 @@ TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange) {
     expect_all_found(folded.index, all);
 }
 
+// Past DBB_FOLD_BLOCKS appended blocks an append writes the index afresh,
+// every entry in the sorted blocks; without folding the chain grows on.
+TEST(DbbuildAppend, FoldsTheChainOncePastTheLimit) {
+    const size_t bulk_n = DBB_FOLD_BLOCKS * IDX_FIT_ENTRIES;
+    std::vector<std::string> all = make_calls(60 + bulk_n + 1, 21);
+    std::vector<std::string> base(all.begin(), all.begin() + 60), bulk(all.begin() + 60, all.end() - 1),
+        one(all.end() - 1, all.end());
+    ScratchDir folding, chained;
+    for (const ScratchDir* dir : {&folding, &chained}) {
+        dbb_diag d;
+        ASSERT_EQ(build_from_csv(dir->path, csv_of(base), d), DBB_OK);
+        dbb_input in;
+        write_text(*dir / "bulk.csv", csv_of(bulk));
+        ASSERT_EQ(dbb_read_csv(*dir / "bulk.csv", in, d), DBB_OK);
+        dbb_append_result res;
+        ASSERT_EQ(dbb_append(dir->path, in, d, &res), DBB_OK);
+        EXPECT_FALSE(res.folded);  // exactly at the limit
+        EXPECT_EQ(res.chain_blocks, DBB_FOLD_BLOCKS);
+        // One more record: one more block.
+        dbb_input in2;
+        write_text(*dir / "one.csv", csv_of(one));
+        ASSERT_EQ(dbb_read_csv(*dir / "one.csv", in2, d), DBB_OK);
+        bool fold = dir == &folding;
+        ASSERT_EQ(dbb_append(dir->path, in2, d, &res, fold), DBB_OK);
+        EXPECT_EQ(res.written, 1u);
+        EXPECT_EQ(res.folded, fold);
+        EXPECT_EQ(res.chain_blocks, fold ? 0u : DBB_FOLD_BLOCKS + 1);
+        std::string summary;
+        EXPECT_EQ(dbb_check(dir->path, d, summary), DBB_OK) << summary;
+    }
+    Db f = snapshot(folding), c = snapshot(chained);
+    EXPECT_EQ(f.table, c.table);
+    dbb_index_info info;
+    std::string err;
+    const uint8_t* x = reinterpret_cast<const uint8_t*>(f.index.data());
+    ASSERT_EQ(dbb_index_parse(x, f.index.size(), info, err), DBB_OK) << err;
+    EXPECT_EQ(info.chain.size(), 1u);
+    EXPECT_EQ(info.sorted_entries.size(), all.size());
+    EXPECT_EQ(f.index.size(), (1 + (all.size() + IDX_FIT_ENTRIES - 1) / IDX_FIT_ENTRIES) * IDX_BLOCK_SIZE);
+    expect_all_found(f.index, all);
+    x = reinterpret_cast<const uint8_t*>(c.index.data());
+    ASSERT_EQ(dbb_index_parse(x, c.index.size(), info, err), DBB_OK) << err;
+    EXPECT_EQ(info.chain.size(), DBB_FOLD_BLOCKS + 2);
+    expect_all_found(c.index, all);
+}
+
 // The real lookup over an appended database: entries of the sorted blocks,
 // entries only in the chain, and callsigns sorting before and after all keys.
 TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns) {
@@ -98,11 +146,10 @@ TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns) {
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of(old), d), DBB_OK);
     ASSERT_EQ(build_from_csv(dir.path, csv_of(added), d, true), DBB_OK);
-    std::string cd = "cd " + dir.path + " && ", out;
     std::vector<std::string> probe = {old.front(), old[64], old.back()};
     probe.insert(probe.end(), added.begin(), added.end());
     for (const auto& c : probe) {
-        EXPECT_EQ(run_cmd(cd + tavlin + " -p " + dir.path + " -f x.res " + c, out), 0) << c;
+        EXPECT_EQ(lookup_in(tavlin, dir.path, c), 0) << c;
         EXPECT_STREQ(read_all(dir / "x.res").c_str(), c.c_str());
     }
 }
@@ -192,7 +239,7 @@ TEST(DbbuildShow, PrintsRecordsAndMessages) {
     s_calldat c;
     std::memset(&c, 0, sizeof c);
     std::strcpy(c.Call, "K1ABC");
-    std::strcpy(c.LastName, "PEMBERTON");
+    std::strcpy(c.LastName, "P\x82MBERTON");  // code page 437 e-acute
     std::strcpy(c.FirstName, "ALOYSIUS");
     std::strcpy(c.ExpDate, "06/31");
     std::strcpy(c.Addr, " PO BOX 9");
@@ -203,7 +250,7 @@ TEST(DbbuildShow, PrintsRecordsAndMessages) {
     ASSERT_EQ(dbb_show(buf, sizeof buf, out), 0);
     EXPECT_EQ(out,
               "Call:       K1ABC\n"
-              "Last name:  PEMBERTON\n"
+              "Last name:  P\xC3\xA9MBERTON\n"
               "Suffix:     \n"
               "First name: ALOYSIUS\n"
               "Initial:    \n"
@@ -231,25 +278,31 @@ TEST(DbbuildProgram, CommandLine) {
     std::string prog = std::string(KOV_BINARY_DIR) + "/bin/tavlin-build";
     if (!file_exists(prog)) GTEST_SKIP() << prog << " is not built";
     ScratchDir dir;
-    std::string out;
-    struct Case { std::string args; int status; const char* text; } cases[] = {
-        {"--help", 0, "Usage:"},
-        {"", 2, "no database directory"},
-        {"-p " + dir.path, 2, "no input"},
-        {"-p " + dir.path + " --csv", 2, "--csv needs"},
-        {"--bogus", 2, "unknown argument '--bogus'"},
-        {"-p " + dir.path + " --check --reindex", 2, "one at a time"},
-        {"-p " + dir.path + " --csv " + dir / "none.csv", 1, "none.csv: cannot open"},
-        {"-p " + dir / "nodir" + " --csv " + dir / "in.csv", 1, "does not exist"},
-        {"--show " + dir / "in.csv", 1, "holds exactly 256"},
-        {"-p " + dir.path + " --csv " + dir / "in.csv", 0, ":3: callsign \"TOOLONG1\" longer than 7"},
-        {"-p " + dir.path + " --check", 0, "2 records"},
+    struct Case { std::vector<std::string> args; int status; const char* text; } cases[] = {
+        {{"--help"}, 0, "Usage:"},
+        {{}, 2, "no database directory"},
+        {{"-p", dir.path}, 2, "no input"},
+        {{"-p", dir.path, "--csv"}, 2, "--csv needs"},
+        {{"--bogus"}, 2, "unknown argument '--bogus'"},
+        {{"-p", dir.path, "--check", "--reindex"}, 2, "one at a time"},
+        {{"-p", dir.path, "--csv", dir / "none.csv"}, 1, "none.csv: cannot open"},
+        {{"-p", dir / "nodir", "--csv", dir / "in.csv"}, 1, "does not exist"},
+        {{"--show", dir / "in.csv"}, 1, "holds exactly 256"},
+        {{"-p", dir.path, "--csv", dir / "in.csv"}, 0, ":3: callsign \"TOOLONG1\" longer than 7"},
+        {{"-p", dir.path, "--check"}, 0, "2 records"},
+        {{"-p", dir.path, "--no-fold", "--csv", dir / "more.csv"}, 2, "--no-fold goes with --append"},
+        {{"-p", dir.path, "--append", "--no-fold", "--csv", dir / "more.csv"}, 0,
+         "appended 1 records, 2 characters outside code page 437 stored as ?; extension chain: 1 appended index block"},
+        {{"-p", dir.path, "--check"}, 0, "3 records"},
     };
     write_text(dir / "in.csv", std::string(CSV_HEADER) + "K1A,A,,,,,,,,,,,,,\nTOOLONG1,B,,,,,,,,,,,,,\nW2B,C,,,,,,,,,,,,,\n");
+    write_text(dir / "more.csv", std::string(CSV_HEADER) + "K3C,\xC5\x81\xC5\x81,,,,,,,,,,,,,\n");
     for (const auto& c : cases) {
-        int st = run_cmd(prog + " " + c.args + " 2>&1", out);
-        EXPECT_EQ(st, c.status) << c.args << "\n" << out;
-        EXPECT_NE(out.find(c.text), std::string::npos) << c.args << "\n" << out;
+        ProgramRun r = run_program(prog, c.args);
+        std::string said = r.out + r.err, joined;
+        for (const auto& a : c.args) joined += " " + a;
+        EXPECT_EQ(r.status, c.status) << joined << "\n" << said;
+        EXPECT_NE(said.find(c.text), std::string::npos) << joined << "\n" << said;
     }
 }
 

@@ -22,6 +22,11 @@ const Row ROWS[] = {
      "3DA0XYZ|LOCKHART||LEOPOLD|Z|09/29||12345 NORTHWESTERNMO|BUILDING 7 APTX|MBABANE||H100|A|", true},
     {"AA4B,QUIMBY,,ROSALIND,,12/34,,7 OAK AVE,,FAIRVIEW,TN,37062,T,K4QQQ,",
      "AA4B|QUIMBY||ROSALIND||12/34||7 OAK AVE||FAIRVIEW|TN|37062|T|K4QQQ", false},
+    // Accented letters in code page 437, and two it lacks (stored as ?).
+    {"K5ACC,M\xC3\x9CLLER,,JOS\xC3\x89,,,,1 CA\xC3\x91ON RD,,ESPA\xC3\x91OLA,NM,87532,E,,",
+     "K5ACC|M\xC3\x9CLLER||JOS\xC3\x89||||1 CA\xC3\x91ON RD||ESPA\xC3\x91OLA|NM|87532|E|", false},
+    {"SP2LUK,WI\xC5\x9ANIEWSKI,,\xC3\x81GOTA,,,,,,,,,E,,",
+     "SP2LUK|WI?NIEWSKI||?GOTA|||||||||E|", false},
 };
 
 struct DbfFixture : ::testing::Test {
@@ -57,7 +62,8 @@ TEST_F(DbfFixture, HeaderAndRecordBytes) {
     EXPECT_EQ(get_le32(b + 4), n);
     EXPECT_EQ(get_le16(b + 8), 481);
     EXPECT_EQ(get_le16(b + 10), 131);
-    for (int i = 12; i < 32; ++i) EXPECT_EQ(b[i], 0) << "reserved byte " << i;
+    // Reserved bytes zero, but for the language driver: code page 437.
+    for (int i = 12; i < 32; ++i) EXPECT_EQ(b[i], i == 29 ? 0x01 : 0) << "reserved byte " << i;
     size_t width = 0;
     for (int f = 0; f < DBB_NFIELDS; ++f) {
         const uint8_t* fd = b + 32 + 32 * f;
@@ -87,19 +93,22 @@ TEST_F(DbfFixture, HeaderAndRecordBytes) {
 
 TEST_F(DbfFixture, DbfreadReadsEveryField) {
     if (!file_exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 missing";
-    std::string out;
-    if (run_cmd("/usr/bin/python3 -c 'import dbfread' 2>/dev/null", out) != 0)
+    if (run_program({"/usr/bin/python3", "-c", "import dbfread"}).status != 0)
         GTEST_SKIP() << "python3-dbfread is not installed";
     std::string script =
         "import sys, dbfread\n"
         "t = dbfread.DBF(sys.argv[1], load=True)\n"
         "assert t.header.dbversion == 3, t.header.dbversion\n"
+        "assert t.encoding == 'cp437', t.encoding\n"
+        "sys.stdout.reconfigure(encoding='utf-8')\n"
         "assert str(t.date) == '2026-01-01', t.date\n"
         "rows = [(' |', r) for r in t.records] + [('D|', r) for r in t.deleted]\n"
         "for mark, r in rows:\n"
         "    print(mark + '|'.join(r[f] for f in t.field_names))\n";
     write_text(dir / "read.py", script);
-    ASSERT_EQ(run_cmd("/usr/bin/python3 " + dir / "read.py" + " " + table, out), 0) << out;
+    ProgramRun r = run_program({"/usr/bin/python3", dir / "read.py", table});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string& out = r.out;
     // dbfread lists the live records first, then the deleted ones.
     std::string want;
     for (bool del : {false, true})
@@ -109,36 +118,41 @@ TEST_F(DbfFixture, DbfreadReadsEveryField) {
 }
 
 TEST_F(DbfFixture, StrictDbfReadsEveryField) {
-    std::string out;
-    if (run_cmd("/usr/bin/python3 -c 'import dbf' 2>/dev/null", out) != 0)
+    if (run_program({"/usr/bin/python3", "-c", "import dbf"}).status != 0)
         GTEST_SKIP() << "python3-dbf is not installed";
     // The strict reader wants the .dbf suffix.
-    ASSERT_EQ(run_cmd("cp " + table + " " + dir / "copy.dbf", out), 0);
+    ASSERT_TRUE(write_file(dir / "copy.dbf", read_file(table)));
     std::string script =
         "import sys, dbf\n"
         "t = dbf.Table(sys.argv[1])\n"
         "t.open(dbf.READ_ONLY)\n"
         "assert t.record_length == 131, t.record_length\n"
+        "assert t.codepage.name == 'cp437', t.codepage\n"
+        "sys.stdout.reconfigure(encoding='utf-8')\n"
         "for r in t:\n"
         "    mark = 'D|' if dbf.is_deleted(r) else ' |'\n"
         "    print(mark + '|'.join(r[f].rstrip() for f in t.field_names))\n"
         "t.close()\n";
     write_text(dir / "read.py", script);
-    ASSERT_EQ(run_cmd("/usr/bin/python3 " + dir / "read.py" + " " + dir / "copy.dbf" + " 2>&1", out), 0) << out;
-    EXPECT_EQ(out, expected(true));
+    ProgramRun r = run_program({"/usr/bin/python3", dir / "read.py", dir / "copy.dbf"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, expected(true));
 }
 
 TEST_F(DbfFixture, DbviewReadsEveryField) {
     if (!file_exists("/usr/bin/dbview")) GTEST_SKIP() << "dbview is not installed";
-    std::string out;
-    ASSERT_EQ(run_cmd("/usr/bin/dbview -b -t -D -d '|' " + table, out), 0) << out;
+    ProgramRun r = run_program({"/usr/bin/dbview", "-b", "-t", "-D", "-d", "|", table});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string out = r.out;
     // With -D dbview shows the deletion mark as a first column; it ends every
-    // line with the delimiter.
+    // line with the delimiter. It shows the stored bytes as they are.
     std::string want;
-    for (const auto& r : ROWS) want += std::string(r.deleted ? "*|" : " |") + r.stored + "|\n";
+    for (const auto& r : ROWS) want += std::string(r.deleted ? "*|" : " |") + dbb_to_cp437(r.stored, nullptr) + "|\n";
     EXPECT_EQ(out, want);
-    ASSERT_EQ(run_cmd("/usr/bin/dbview -i -o " + table, out), 0);
-    EXPECT_NE(out.find("Number of recs: 4"), std::string::npos) << out;
+    r = run_program({"/usr/bin/dbview", "-i", "-o", table});
+    ASSERT_EQ(r.status, 0) << r.err;
+    out = r.out;
+    EXPECT_NE(out.find("Number of recs: 6"), std::string::npos) << out;
     EXPECT_NE(out.find("Header length : 481"), std::string::npos) << out;
     EXPECT_NE(out.find("Record length : 131"), std::string::npos) << out;
 }

@@ -1,6 +1,8 @@
 // dbbuild_input_test.cpp: the CSV reader and the licence-data reader: field
 // normal forms, bad rows reported with file:line and skipped, duplicates,
 // status filtering and the newest grant per callsign.
+#include <map>
+
 #include "dbbuild/tests/dbbuild_test_util.h"
 
 namespace {
@@ -74,7 +76,7 @@ TEST(DbbuildCsv, BadRowsAreReportedWithFileAndLineAndSkipped) {
         {"K2AC,X,,A,,,1990-02-30,,,,,,,,", "BIRDATE"},
         {"K2AD,X,,A,,,,,,,,,,,yes", "DELETED"},
         {"K2AE,X,,A", "expected 15 fields, found 4"},
-        {"K2AF,X\x01,,A,,,,,,,,,,,", "printable"},
+        {"K2AF,X\x01,,A,,,,,,,,,,,", "control character"},
         {"K2AG,X,,A,,,,,,,,,,W1 BAD,", "OLDCALL"},
     };
     std::string csv = CSV_HEADER;
@@ -216,11 +218,15 @@ TEST_F(FccFixture, JoinsTheThreeFilesKeepingActiveNewestLicences) {
     EXPECT_EQ(dbb_get_field(c, DBB_F_ADDR1), "PO BOX 55");
 
     std::string hdp = dir / "HD.dat";
-    std::vector<std::string> want = {hdp + ":5: ", hdp + ":7: ", hdp + ":8: ", hdp + ":6: no entity (EN) row for KB4NOEN"};
+    std::vector<std::string> want = {
+        hdp + ":5: ", hdp + ":7: ", hdp + ":8: ",
+        dir / "EN.dat" + ":3: K1OLD: the address does not fit its two lines; left out: PO BOX 77",
+        hdp + ":6: no entity (EN) row for KB4NOEN"};
     ASSERT_EQ(d.messages.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(d.messages[i].rfind(want[i], 0), 0u) << "got: " << d.messages[i];
-    EXPECT_EQ(d.bad_rows, want.size());
+    EXPECT_EQ(d.bad_rows, want.size() - 1);
+    EXPECT_EQ(in.cut_addresses, 1u);
 }
 
 TEST_F(FccFixture, AllStatusesKeepsCancelledLicences) {
@@ -231,6 +237,158 @@ TEST_F(FccFixture, AllStatusesKeepsCancelledLicences) {
     bool gone = false;
     for (const auto& r : in.records) gone = gone || dbb_get_field(r, DBB_F_CALL) == "W2GONE";
     EXPECT_TRUE(gone);
+}
+
+// With every status kept, an active licence still wins over a newer
+// cancelled or expired one; among licences of one status the newest grant.
+TEST(DbbuildFcc, ActiveLicenceWinsOverANewerInactiveOne) {
+    ScratchDir dir;
+    write_text(dir / "HD.dat",
+               hd("1", "K1ACT", "A", "01/01/2010", "01/01/2030") + hd("2", "K1ACT", "C", "01/01/2020", "01/01/2030") +
+               hd("3", "K1ACT", "E", "01/01/2021", "01/01/2031") + hd("4", "W2IN", "C", "01/01/2010", "01/01/2020") +
+               hd("5", "W2IN", "E", "01/01/2015", "01/01/2025") + hd("6", "N3LAST", "C", "01/01/2015", "01/01/2025") +
+               hd("7", "N3LAST", "A", "01/01/2012", "01/01/2022"));
+    std::string en_rows;
+    for (const char* usi : {"1", "2", "3", "4", "5", "6", "7"})
+        en_rows += en(usi, "X", "L", "", "USI", "", usi, "", "", "", "", "", "");
+    write_text(dir / "EN.dat", en_rows);
+    write_text(dir / "AM.dat", "");
+    dbb_input in;
+    dbb_diag d;
+    ASSERT_EQ(dbb_read_fcc(dir.path, true, in, d), DBB_OK);
+    std::map<std::string, std::string> got;
+    for (const auto& r : in.records) got[dbb_get_field(r, DBB_F_CALL)] = dbb_get_field(r, DBB_F_LASTNAME);
+    EXPECT_EQ(got, (std::map<std::string, std::string>{{"K1ACT", "1"}, {"W2IN", "5"}, {"N3LAST", "7"}}));
+}
+
+// One licence per case: street and box onto the two address lines.
+TEST(DbbuildFcc, StreetAndBoxOnTheAddressLines) {
+    struct Case {
+        const char* street;
+        const char* pobox;
+        const char* a1;
+        const char* a2;
+        const char* left_out;  // "" when everything fits
+    } cases[] = {
+        {"12 ELM ST", "", "12 ELM ST", "", ""},
+        {"12 ELM ST", "77", "12 ELM ST", "PO BOX 77", ""},
+        {"", "77", "PO BOX 77", "", ""},
+        {"", "PO Box 77", "PO Box 77", "", ""},
+        {"", "P.O. BOX 9", "P.O. BOX 9", "", ""},
+        {"12 ELM ST", "box 12", "12 ELM ST", "box 12", ""},
+        {"12 ELM ST", "BOXWOOD 3", "12 ELM ST", "PO BOX BOXWOOD", "3"},
+        {"1234 LONGFELLOW BOULEVARD", "", "1234 LONGFELLOW", "BOULEVARD", ""},
+        {"1234 NORTH LONGFELLOW BOULEVARD EAST", "", "1234 NORTH", "LONGFELLOW", "BOULEVARD EAST"},
+        {"1234 LONGFELLOW BOULEVARD", "PO Box 5", "1234 LONGFELLOW", "BOULEVARD", "PO Box 5"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "ABCDEFGHIJKLMNOPQRST", "UVWXYZ", ""},
+    };
+    ScratchDir dir;
+    std::string hd_rows, en_rows;
+    const size_t n = sizeof cases / sizeof cases[0];
+    for (size_t i = 0; i < n; ++i) {
+        std::string usi = std::to_string(100 + i), call = "K" + std::to_string(i) + "BOX";
+        hd_rows += hd(usi.c_str(), call.c_str(), "A", "01/01/2020", "01/01/2030");
+        en_rows += en(usi.c_str(), call.c_str(), "L", "", "A", "", "B", "", cases[i].street, "C", "OH", "",
+                      cases[i].pobox);
+    }
+    write_text(dir / "HD.dat", hd_rows);
+    write_text(dir / "EN.dat", en_rows);
+    write_text(dir / "AM.dat", "");
+    dbb_input in;
+    dbb_diag d;
+    ASSERT_EQ(dbb_read_fcc(dir.path, false, in, d), DBB_OK);
+    ASSERT_EQ(in.records.size(), n);
+    size_t cut = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        std::string what = std::string("[") + c.street + "] [" + c.pobox + "]";
+        EXPECT_EQ(dbb_get_field(in.records[i], DBB_F_ADDR1), c.a1) << what;
+        EXPECT_EQ(dbb_get_field(in.records[i], DBB_F_ADDR2), c.a2) << what;
+        std::string note = dir / "EN.dat" + ":" + std::to_string(i + 1) + ": K" + std::to_string(i) +
+                           "BOX: the address does not fit its two lines; left out: " + c.left_out;
+        bool noted = std::find(d.messages.begin(), d.messages.end(), note) != d.messages.end();
+        EXPECT_EQ(noted, *c.left_out != '\0') << what;
+        cut += *c.left_out != '\0';
+    }
+    EXPECT_EQ(in.cut_addresses, cut);
+    EXPECT_EQ(d.bad_rows, 0u);
+}
+
+// Text in code page 437: a character it has becomes its byte, any other one
+// '?' (counted); a byte-order mark opening a file is no part of row 1.
+TEST(DbbuildFcc, TextInCodePage437AndByteOrderMarks) {
+    ScratchDir dir;
+    const char* bom = "\xEF\xBB\xBF";
+    write_text(dir / "HD.dat", bom + hd("1", "EA1JOS", "A", "01/01/2020", "01/01/2030") +
+                                   hd("2", "SP2LUK", "A", "01/01/2020", "01/01/2030"));
+    write_text(dir / "EN.dat",
+               bom + en("1", "EA1JOS", "L", "", "Jos\xC3\xA9", "", "Mu\xC3\xB1oz", "", "Calle \xC3\x91", "M\xC3\xA1laga", "", "", "") +
+                   en("2", "SP2LUK", "L", "", "\xC5\x81ukasz", "", "Wi\xC5\x9Bniewski", "", "", "\xE9t\xE9", "", "", ""));
+    write_text(dir / "AM.dat", std::string(bom) + am("1", "EA1JOS", "E", ""));
+    dbb_input in;
+    dbb_diag d;
+    ASSERT_EQ(dbb_read_fcc(dir.path, false, in, d), DBB_OK);
+    EXPECT_TRUE(d.messages.empty()) << d.messages.at(0);
+    ASSERT_EQ(in.records.size(), 2u);
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_FIRSTNAME), "Jos\x82");
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_LASTNAME), "Mu\xA4oz");
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_ADDR1), "Calle \xA5");
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_CITY), "M\xA0laga");
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_LCLASS), "E");
+    // L-stroke and s-acute are not in the code page; the Latin-1 bytes of
+    // "ete" are no UTF-8: one '?' each.
+    EXPECT_EQ(dbb_get_field(in.records[1], DBB_F_FIRSTNAME), "?ukasz");
+    EXPECT_EQ(dbb_get_field(in.records[1], DBB_F_LASTNAME), "Wi?niewski");
+    EXPECT_EQ(dbb_get_field(in.records[1], DBB_F_CITY), "?t?");
+    EXPECT_EQ(in.replaced_chars, 4u);
+}
+
+TEST(DbbuildText, Utf8IntoCodePage437) {
+    struct Case {
+        const char* in;
+        const char* out;
+        size_t replaced;
+    } cases[] = {
+        {"plain ASCII ~", "plain ASCII ~", 0},
+        {"Jos\xC3\xA9 \xC3\x87\xC3\xBC\xC3\x9F", "Jos\x82 \x80\x81\xE1", 0},
+        {"\xE2\x96\x91\xC2\xA0", "\xB0\xFF", 0},                 // shade, no-break space
+        {"\xE2\x82\xAC" "5", "?5", 1},                               // euro sign
+        {"\xF0\x9F\x93\xBB", "?", 1},                              // one 4-byte character
+        {"a\tb\x7F", "a?b?", 2},                                   // control characters
+        {"\xC3", "?", 1},                                          // cut sequence
+        {"\xC0\xAF", "??", 2},                                     // overlong form
+        {"\xED\xA0\x80", "???", 3},                                // surrogate
+    };
+    for (const auto& c : cases) {
+        size_t replaced = 0;
+        EXPECT_EQ(dbb_to_cp437(c.in, &replaced), c.out) << c.in;
+        EXPECT_EQ(replaced, c.replaced) << c.in;
+    }
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b == 0x7F) continue;
+        size_t replaced = 0;
+        EXPECT_EQ(dbb_to_cp437(dbb_cp437_to_utf8(uint8_t(b)), &replaced), std::string(1, char(b))) << b;
+        EXPECT_EQ(replaced, 0u) << b;
+    }
+}
+
+TEST(DbbuildCsv, TextInCodePage437) {
+    ScratchDir dir;
+    std::string path = dir / "in.csv";
+    write_text(path, std::string(CSV_HEADER) + "EA1JOS,Mu\xC3\xB1oz,,Jos\xC3\xA9,,,,,,,,,,,\n" +
+                         "SP2LUK,Wi\xC5\x9Bniewski,,\xC5\x81ukasz,,,,,,,,,,,\n" +
+                         "E\xC3\x81" "1A,X,,A,,,,,,,,,,,\n");
+    dbb_input in;
+    dbb_diag d;
+    ASSERT_EQ(dbb_read_csv(path, in, d), DBB_OK);
+    ASSERT_EQ(in.records.size(), 2u);
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_LASTNAME), "Mu\xA4oz");
+    EXPECT_EQ(dbb_get_field(in.records[0], DBB_F_FIRSTNAME), "Jos\x82");
+    EXPECT_EQ(dbb_get_field(in.records[1], DBB_F_FIRSTNAME), "?ukasz");
+    EXPECT_EQ(in.replaced_chars, 2u);
+    // A callsign is still A-Z, 0-9 and / only.
+    ASSERT_EQ(d.bad_rows, 1u);
+    EXPECT_NE(d.messages.at(0).find(":4: callsign"), std::string::npos) << d.messages[0];
 }
 
 TEST_F(FccFixture, AMissingFileFailsTheRead) {

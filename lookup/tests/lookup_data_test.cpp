@@ -72,15 +72,15 @@ class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override { lookup_reset(); }
     void TearDown() override { lookup_reset(); }
-    int read(const fx::Bytes& data, uint32_t pointer) {
+    int read(const fx::Bytes& data, uint32_t pointer, const char* call) {
         fx::write_file(dir.file("d"), data);
         int fh = dos_open(dir.file("d").c_str());
         EXPECT_GE(fh, 0);
-        int msg = lkp_read_record(fh, pointer);
+        int msg = lkp_read_record(fh, pointer, call);
         dos_close(fh);
         return msg;
     }
-    fx::TempDir dir;
+    ScratchDir dir;
 };
 
 TEST_F(RecordTest, ReadsRecordsByNumberFromOne) {
@@ -89,43 +89,93 @@ TEST_F(RecordTest, ReadsRecordsByNumberFromOne) {
     recs[1].call = "BB2B";
     recs[2].call = "CC3C";
     recs[2].mark = '*';  // deleted records are delivered like the others
-    for (uint16_t l_rec : {uint16_t(131), uint16_t(140)}) {
-        fx::Bytes data = fx::data_file(recs, 0, l_rec);
-        for (uint32_t r = 1; r <= 3; ++r) {
-            ASSERT_EQ(read(data, r), LKP_MSG_NONE) << "record " << r << ", length " << l_rec;
-            EXPECT_STREQ(Des.Call, recs[r - 1].call.c_str());
-        }
+    recs[2].oldc = "K3OLD";
+    fx::Bytes data = fx::data_file(recs);
+    for (uint32_t r = 1; r <= 3; ++r) {
+        ASSERT_EQ(read(data, r, recs[r - 1].call.c_str()), LKP_MSG_NONE) << "record " << r;
+        EXPECT_STREQ(Des.Call, recs[r - 1].call.c_str());
     }
-    // Record 1 sits at l_hdr, whatever the header says that is.
-    fx::Bytes data = fx::data_file(recs, 600, 131);
-    ASSERT_EQ(read(data, 1), LKP_MSG_NONE);
-    EXPECT_STREQ(Des.Call, "AA1A");
+    // An index may still list the licensee's previous callsign.
+    Des = {};
+    ASSERT_EQ(read(data, 3, "K3OLD"), LKP_MSG_NONE);
+    EXPECT_STREQ(Des.Call, "CC3C");
 }
 
+// Damage that would deliver the wrong bytes as a record fails the read, and
+// nothing of the record reaches the result.
 TEST_F(RecordTest, DamagedDataFilesFailTheRead) {
     std::vector<fx::Record> recs(2);
     recs[0].call = "AA1A";
     recs[1].call = "BB2B";
+    recs[1].oldc = "BB2BOLD";
     fx::Bytes good = fx::data_file(recs);
+    auto patched = [&](size_t at, uint8_t v) {
+        fx::Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    fx::Bytes counted_one = good;
+    put_le32(&counted_one[DBH_OFF_NO_RECORDS], 1);
     struct Case {
         const char* what;
         fx::Bytes bytes;
         uint32_t pointer;
+        const char* call;
     } cases[] = {
-        {"no header", fx::Bytes(31, 3), 1},
-        {"record past the end", good, 3},
-        {"record number far past the end", good, 0x7FFFFFFF},
-        {"record number whose offset would wrap in 32 bits", good, 0x01F4465B},
-        {"record number 0", good, 0},
-        {"record cut short", fx::Bytes(good.begin(), good.end() - 40), 2},
-        {"record length 130", fx::data_file(recs, 0, 130), 1},
-        {"record length 0", fx::data_file(recs, 0, 1), 1},
+        {"no header", fx::Bytes(31, 3), 1, "AA1A"},
+        {"header cut inside the field list", fx::Bytes(good.begin(), good.begin() + 480), 1, "AA1A"},
+        {"record past the end", good, 3, "AA1A"},
+        {"record number far past the end", good, 0x7FFFFFFF, "AA1A"},
+        {"record number whose offset would wrap in 32 bits", good, 0x01F4465B, "AA1A"},
+        {"record number 0", good, 0, "AA1A"},
+        {"record number above the header's count", counted_one, 2, "BB2B"},
+        {"record cut short", fx::Bytes(good.begin(), good.end() - 40), 2, "BB2B"},
+        {"header length raised by one", patched(DBH_OFF_L_HDR, 0xE2), 1, "AA1A"},
+        {"header length 600", fx::data_file(recs, 600, 131), 1, "AA1A"},
+        {"record length 140", fx::data_file(recs, 0, 140), 1, "AA1A"},
+        {"record length 130", fx::data_file(recs, 0, 130), 1, "AA1A"},
+        {"record length 1", fx::data_file(recs, 0, 1), 1, "AA1A"},
+        {"a field renamed", patched(DBH_SIZE + 32 * 3, 'G'), 1, "AA1A"},
+        {"a field widened", patched(DBH_SIZE + 32 * 1 + DBF_DESC_OFF_WIDTH, 21), 1, "AA1A"},
+        {"a field of another type", patched(DBH_SIZE + 32 * 13 + DBF_DESC_OFF_TYPE, 'N'), 1, "AA1A"},
+        {"no terminator", patched(DB_HEADER_LEN - 1, 0x20), 1, "AA1A"},
+        {"another licensee's record", good, 2, "AA1A"},
+        {"a callsign that only begins the record's", good, 2, "BB2"},
+        {"a callsign longer than the record's", good, 1, "AA1AB"},
     };
     for (const auto& c : cases) {
         Des = {};
-        EXPECT_EQ(read(c.bytes, c.pointer), LKP_MSG_DATA_READ) << c.what;
+        std::memset(Src, 0x55, sizeof Src);
+        EXPECT_EQ(read(c.bytes, c.pointer, c.call), LKP_MSG_DATA_READ) << c.what;
         EXPECT_STREQ(Des.Call, "") << c.what;
+        EXPECT_EQ(Src[0], 0x55) << c.what;
     }
+}
+
+TEST(LookupTable, ChecksTheHeaderAgainstTheCallsignTable) {
+    fx::Bytes good = fx::data_file({});
+    int field = -1;
+    EXPECT_EQ(lkp_table_check(good.data(), &field), LKP_TABLE_OK);
+    fx::Bytes b = good;
+    b[DBH_SIZE + 32 * 7 + 4] = '2';  // ADDR1 -> ADDR2
+    EXPECT_EQ(lkp_table_check(b.data(), &field), LKP_TABLE_FIELD);
+    EXPECT_EQ(field, 7);
+    b = good;
+    b[DBH_SIZE + 32 * 0 + 4] = 'S';  // CALL -> CALLS
+    EXPECT_EQ(lkp_table_check(b.data(), &field), LKP_TABLE_FIELD);
+    EXPECT_EQ(field, 0);
+    b = good;
+    b[DBH_OFF_L_REC] = 132;
+    EXPECT_EQ(lkp_table_check(b.data(), nullptr), LKP_TABLE_LENGTHS);
+    b = good;
+    b[DB_HEADER_LEN - 1] = 0;
+    EXPECT_EQ(lkp_table_check(b.data(), nullptr), LKP_TABLE_END);
+    // Bytes the check leaves alone: version, date, count, reserved, and what
+    // follows a field name's NUL.
+    b = good;
+    for (size_t i : {size_t(0), size_t(2), size_t(5), size_t(DBH_OFF_LANG), size_t(DBH_SIZE + 32 * 2 + 9)})
+        b[i] = 0x7E;
+    EXPECT_EQ(lkp_table_check(b.data(), nullptr), LKP_TABLE_OK);
 }
 
 }  // namespace

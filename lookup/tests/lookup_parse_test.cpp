@@ -118,13 +118,24 @@ TEST(LookupStrim, RemovesOnlyTrailingBlanks) {
 }
 
 TEST(LookupOptions, ReadsTheHexadecimalNumberAsScanfDoes) {
-    const std::pair<const char*, uint32_t> cases[] = {
-        {"0", 0},           {"1a", 0x1a},       {"0x1A", 0x1a},      {"0X1a", 0x1a},
-        {"  \tff", 0xff},   {"zz", 0},          {"", 0},             {"12g4", 0x12},
-        {"-1", 0xFFFFFFFFu}, {"+10", 0x10},     {"0xg", 0},          {"123456789", 0x23456789},
-        {"B8000000", 0xB8000000u},
+    struct Case {
+        const char* text;
+        int ok;
+        uint32_t want;
+    } cases[] = {
+        {"0", 1, 0},          {"1a", 1, 0x1a},         {"0x1A", 1, 0x1a},      {"0X1a", 1, 0x1a},
+        {"  \tff", 1, 0xff}, {"12g4", 1, 0x12},        {"-1", 1, 0xFFFFFFFFu}, {"+10", 1, 0x10},
+        {"0xg", 1, 0},        {"B8000000", 1, 0xB8000000u}, {"FFFFFFFF", 1, 0xFFFFFFFFu},
+        {"00000000000000000000002a", 1, 0x2a},
+        // No hexadecimal digit, or a number beyond 32 bits: names no segment.
+        {"zz", 0, 0},         {"", 0, 0},              {"-", 0, 0},            {"0x", 1, 0},
+        {" x1", 0, 0},        {"123456789", 0, 0},     {"100000000", 0, 0},    {"-1FFFFFFFF", 0, 0},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(lkp_parse_hex(text), want) << '"' << text << '"';
+    for (const auto& c : cases) {
+        uint32_t v = 77;
+        EXPECT_EQ(lkp_parse_hex(c.text, &v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.want) << '"' << c.text << '"';
+    }
 }
 
 struct UsageCase {
@@ -143,6 +154,9 @@ TEST(LookupOptions, CountsUsageErrors) {
         {{"tavlin", "-p", "db", "-m", "", "W1AW"}, 1},     // an empty -m text does not
         {{"tavlin", "-p", "db", "-f", "o", "-x", "W1AW"}, 1},
         {{"tavlin", "-p", "db", "-f", "o", "W1AW", "extra"}, 0},
+        {{"tavlin", "-p", "db", "-m", "zzz", "W1AW"}, 1},  // names no segment
+        {{"tavlin", "-p", "db", "-m", "100000000", "-f", "o", "W1AW"}, 1},
+        {{"tavlin", "-p", "db", "-m", "zzz", "-m", "1f", "W1AW"}, 0},  // the last -m counts
     };
     for (const auto& c : cases) {
         Argv a(c.args);
@@ -170,15 +184,12 @@ TEST(LookupOptions, KeepsTheTextsTheirWidthsAllow) {
 
 TEST(LookupOptions, NormalisesTheCallsign) {
     const std::pair<const char*, const char*> cases[] = {
-        {"w1aw", "W1AW"},       {"ab1cdefgh", "AB1CDEF"}, {"k1abcdefg", "K1ABCDE"},
-        {" w1", " W1"},         {"w1aw   x", "W1AW"},     {"", ""},
-        {"ab1cdef", "AB1CDEF"}, {"9z{~", "9Z{~"},         {"\xe9t", "\xe9T"},
+        {"w1aw", "W1AW"},         {"ab1cdefgh", "AB1CDEFGH"}, {"kh6abcde", "KH6ABCDE"},
+        {" w1", " W1"},           {"w1aw   x", "W1AW   X"},   {"", ""},
+        {"ab1cdef", "AB1CDEF"},   {"9z{~", "9Z{~"},           {"\xe9t", "\xe9T"},
+        {"w1aw      ", "W1AW"},   {"   ", ""},
     };
-    for (const auto& [arg, want] : cases) {
-        char Ucall[8];
-        lkp_normalise_call(arg, Ucall);
-        EXPECT_STREQ(Ucall, want) << '"' << arg << '"';
-    }
+    for (const auto& [arg, want] : cases) EXPECT_EQ(lkp_normalise_call(arg), want) << '"' << arg << '"';
 }
 
 }  // namespace

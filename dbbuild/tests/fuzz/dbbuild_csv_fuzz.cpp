@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     dbb_diag ad;
-    size_t written = 99;
-    rc = dbb_append(dir, in, ad, &written);
+    dbb_append_result res;
+    res.written = 99;
+    rc = dbb_append(dir, in, ad, &res);
     if (rc != DBB_OK && rc != DBB_ERR_EMPTY) std::abort();
-    if (rc == DBB_OK && written != 0) std::abort();
+    if (rc == DBB_OK && res.written != 0) std::abort();
     return 0;
 }
