@@ -95,8 +95,8 @@ if ! command -v tmux >/dev/null; then
 fi
 title=""
 if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
-  # The first line of the manual as shown: the markup commands taken out.
-  title=$(head -n 1 "$prefix/share/kovhelp/XW_HELP0.HLP" | sed 's/`[^;]*;//g; s/^ *//; s/ *$//')
+  # The first line of the manual that shows text: the markup commands taken out.
+  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | grep -m 1 .)
 fi
 # remain-on-exit keeps the pane, and so its exit status, after kovhelp ends.
 tmux -L "$sock" -f /dev/null start-server \; set-option -g remain-on-exit on \; \
