@@ -48,6 +48,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     ASSERT_TRUE(vt.start({kKovhelp}));
     ASSERT_TRUE(vt.wait_for_text("KOVHELP, THE HYPERTEXT HELP VIEWER", kStartMs)) << vt.screen_text();
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
+    vt.wait_quiet(100, kStepMs);  // the rest of the first screen
 
     // Framed, with the file name, the bars and the buttons.
     EXPECT_TRUE(vt.altscreen());
@@ -72,7 +73,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     vt.send_key(VTERM_KEY_ENTER);
     vt.send_char('K');
     ASSERT_TRUE(wait_row(vt, 1, "│ENVIRONMENT VARIABLES")) << vt.screen_text();
-    EXPECT_FALSE(vt.screen_contains("Case Sensitive")) << "the dialog closed";
+    EXPECT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Case Sensitive"); }, kStepMs)) << "the dialog closed";
 
     // Following with Enter, and back.
     vt.send_key(VTERM_KEY_PAGEUP, CTRL);
@@ -95,7 +96,9 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     // Index: the start of the manual again.
     vt.send_char('i', ALT);
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
-    EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
+    EXPECT_TRUE(vt.wait_for([&] { return vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER") != std::string::npos; },
+                            kStepMs))
+        << vt.screen_text();
 
     vt.send_char('q', ALT);
     int code = -1;
