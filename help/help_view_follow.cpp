@@ -11,9 +11,11 @@
 #include "help/help_view.h"
 #include "help/help_viewer.h"
 
+// Copies a name into a field of HLP_NAME_MAX + 1 bytes, cut to fit.
 static void copy_name(char* to, const char* from) {
-    std::strncpy(to, from != nullptr ? from : "", HLP_NAME_MAX);
-    to[HLP_NAME_MAX] = '\0';
+    size_t n = from != nullptr ? strnlen(from, HLP_NAME_MAX) : 0;
+    std::memmove(to, from, n);
+    to[n] = '\0';
 }
 
 int hlp_follow_keyword(HelpView* view) {
