@@ -41,7 +41,7 @@ static int on_behalf(HelpView* view, uint16_t key) {
 }
 
 static void pause_then_restart_wait(HelpView* view) {
-    hlp_repeat_pause(view->wait_start);
+    if (kbd_event_kind == 1) hlp_repeat_pause(view->wait_start);
     view->wait_start = tmr_ticks;
 }
 
