@@ -26,22 +26,26 @@ constexpr int kStepMs = 20000;
 
 const VTermModifier ALT = VTERM_MOD_ALT, CTRL = VTERM_MOD_CTRL;
 
-bool row_starts(VtHarness& vt, int row, const std::string& text) {
+bool row_starts(VtHarness& vt, int row, const std::string& text)
+{
     return vt.row_text(row).compare(0, text.size(), text) == 0;
 }
 
-bool wait_row(VtHarness& vt, int row, const std::string& text) {
+bool wait_row(VtHarness& vt, int row, const std::string& text)
+{
     return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs);
 }
 
 // The status field on the frame: "Line:" and "Col:" with their numbers.
-bool wait_status(VtHarness& vt, int line, int col) {
+bool wait_status(VtHarness& vt, int line, int col)
+{
     char want[32];
     std::snprintf(want, sizeof want, "Line:%4d Col:%4d", line, col);
     return vt.wait_for_text(want, kStepMs);
 }
 
-TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
+TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
+{
     VtHarness vt(25, 80);
     vt.set_env("KOVHELP", kManualDir);
     vt.prefill("caller's screen line\r\n");
@@ -96,8 +100,8 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     // Index: the start of the manual again.
     vt.send_char('i', ALT);
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
-    EXPECT_TRUE(vt.wait_for([&] { return vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER") != std::string::npos; },
-                            kStepMs))
+    EXPECT_TRUE(vt.wait_for(
+        [&] { return vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER") != std::string::npos; }, kStepMs))
         << vt.screen_text();
 
     vt.send_char('q', ALT);
@@ -110,7 +114,8 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     EXPECT_TRUE(vt.cursor_visible());
 }
 
-TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero) {
+TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero)
+{
     VtHarness vt(25, 80);
     vt.set_env("KOVHELP", kManualDir);
     ASSERT_TRUE(vt.start({kKovhelp, "NO_SUCH.HLP"}));
@@ -122,7 +127,8 @@ TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero) {
     EXPECT_FALSE(vt.altscreen());
 }
 
-TEST(KovhelpViewerE2e, WordAtTheCallersCursorIsFollowedAtStart) {
+TEST(KovhelpViewerE2e, WordAtTheCallersCursorIsFollowedAtStart)
+{
     // The caller's screen in /dev/vcsa layout, its cursor on "Searching".
     char name[] = "/tmp/kovhelp-screen-XXXXXX";
     int fd = mkstemp(name);
