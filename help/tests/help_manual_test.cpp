@@ -85,4 +85,23 @@ TEST_F(HelpManual, ShowsEveryMarkupCommandAtWork)
         EXPECT_NE(all.find(cmd), std::string::npos) << cmd;
 }
 
+TEST_F(HelpManual, EveryTopicFitsOnePageOfTheFullScreen)
+{
+    // A topic longer than the 21 rows of the 80x25 viewer would spill one
+    // line onto a page the form feed then fills with blanks.
+    for (const auto& e : std::filesystem::directory_iterator(kManual)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string line;
+        int lines = 0, topic = 1;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '\f') {
+                lines = 0;
+                topic++;
+                continue;
+            }
+            EXPECT_LE(++lines, 21) << e.path().filename().string() << ", topic " << topic;
+        }
+    }
+}
+
 }  // namespace
