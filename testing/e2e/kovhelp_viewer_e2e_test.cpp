@@ -31,9 +31,11 @@ bool row_starts(VtHarness& vt, int row, const std::string& text)
     return vt.row_text(row).compare(0, text.size(), text) == 0;
 }
 
+// Each wait also lets the rest of the update land: a whole screen may reach
+// the terminal in several writes, and the status row comes first.
 bool wait_row(VtHarness& vt, int row, const std::string& text)
 {
-    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs);
+    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
 // The status field on the frame: "Line:" and "Col:" with their numbers.
@@ -41,7 +43,7 @@ bool wait_status(VtHarness& vt, int line, int col)
 {
     char want[32];
     std::snprintf(want, sizeof want, "Line:%4d Col:%4d", line, col);
-    return vt.wait_for_text(want, kStepMs);
+    return vt.wait_for_text(want, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
 TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
@@ -52,7 +54,6 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     ASSERT_TRUE(vt.start({kKovhelp}));
     ASSERT_TRUE(vt.wait_for_text("KOVHELP, THE HYPERTEXT HELP VIEWER", kStartMs)) << vt.screen_text();
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
-    vt.wait_quiet(100, kStepMs);  // the rest of the first screen
 
     // Framed, with the file name, the bars and the buttons.
     EXPECT_TRUE(vt.altscreen());
@@ -77,7 +78,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     vt.send_key(VTERM_KEY_ENTER);
     vt.send_char('K');
     ASSERT_TRUE(wait_row(vt, 1, "│ENVIRONMENT VARIABLES")) << vt.screen_text();
-    EXPECT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Case Sensitive"); }, kStepMs)) << "the dialog closed";
+    EXPECT_FALSE(vt.screen_contains("Case Sensitive")) << "the dialog closed";
 
     // Following with Enter, and back.
     vt.send_key(VTERM_KEY_PAGEUP, CTRL);
@@ -100,9 +101,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     // Index: the start of the manual again.
     vt.send_char('i', ALT);
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
-    EXPECT_TRUE(vt.wait_for(
-        [&] { return vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER") != std::string::npos; }, kStepMs))
-        << vt.screen_text();
+    EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
 
     vt.send_char('q', ALT);
     int code = -1;
