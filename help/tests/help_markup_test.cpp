@@ -272,15 +272,12 @@ TEST_F(HelpMarkup, LongLineIsCutAtACommandBoundaryToMakeRoomForColours) {
 }
 
 TEST_F(HelpMarkup, KeywordOutOfMemoryStillShowsItsText) {
-    for (int allowed = 0; allowed < 4; allowed++) {
-        SCOPED_TRACE(allowed);
-        hlp_free_document(&doc);
-        wn_alloc_fail_after(allowed);
-        EXPECT_EQ(load_line("`KEYWORD(Index,[MAIN.HLP]INDEX);"), "`ck(14,01);Index`co(07,01);");
-        wn_alloc_fail_after(-1);
-        EXPECT_EQ(doc.keyword_count, 0);
-        EXPECT_EQ(doc.first_keyword, nullptr);
-    }
+    // The keyword and its strings are one block.
+    wn_alloc_fail_after(0);
+    EXPECT_EQ(load_line("`KEYWORD(Index,[MAIN.HLP]INDEX);"), "`ck(14,01);Index`co(07,01);");
+    wn_alloc_fail_after(-1);
+    EXPECT_EQ(doc.keyword_count, 0);
+    EXPECT_EQ(doc.first_keyword, nullptr);
 }
 
 TEST_F(HelpMarkup, KeywordCountStopsAtItsSixteenBitLimit) {
