@@ -35,11 +35,27 @@ struct Arg {
     bool delimited;   // the delimiter was there (else the argument ran to the line's end)
 };
 
+char upper_case(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// hlp_scan_to for one argument, kept here so that the compiler can fit it
+// into each command: every line of a help file passes through here while it
+// is loaded, most with a command or two.
 Arg scan(char* from, char delim, bool upper)
 {
     Arg arg;
-    arg.next = hlp_scan_to(from, arg.text, delim, upper ? 1 : 0, sizeof arg.text);
-    arg.delimited = arg.next > from && arg.next[-1] == delim && delim != '\0';
+    char* out = arg.text;
+    char* const out_end = arg.text + sizeof arg.text - 1;
+    char* p = from;
+    for (; *p && *p != delim; p++) {
+        if (out < out_end)
+            *out++ = upper ? upper_case(*p) : *p;
+    }
+    *out = '\0';
+    arg.delimited = *p != '\0';
+    arg.next = *p ? p + 1 : p;
     return arg;
 }
 
@@ -217,11 +233,20 @@ char* keyword(MarkupRun& run, char* command_start, char* args)
 // Applies the command whose back-quote is at p; returns where the walk goes on.
 char* apply_command(MarkupRun& run, char* p)
 {
-    Arg name = scan(p + 1, '(', true);
-    if (!name.delimited)
-        return name.next;   // no "(" on the line: the rest is the name, hidden
-    char* args = name.next;
-    const char* n = name.text;
+    char* open = p + 1;
+    while (*open && *open != '(')
+        open++;
+    if (!*open)
+        return open;   // no "(" on the line: the rest is the name, hidden
+    char* args = open + 1;
+    // The name in capitals. No command name is longer than 16 characters;
+    // a longer name keeps 17, enough to match none of them (and to keep a
+    // COLOR prefix).
+    char n[18];
+    const size_t length = std::min(static_cast<size_t>(open - (p + 1)), sizeof n - 1);
+    for (size_t i = 0; i < length; i++)
+        n[i] = upper_case(p[1 + i]);
+    n[length] = '\0';
 
     if (std::strncmp(n, "COLOR", 5) == 0)
         return colour_by_name(run, n, args);
