@@ -90,29 +90,47 @@ void ViewerScenario::finish_run() {
     EXPECT_FALSE(gave_up_);
     steps_.clear();
     next_step_ = 0;
-    left_over_ = pc_headless_queue_size();
+    left_over_ = pc_headless_queue_size() - (settle_wait_queued_ ? 1 : 0);
     pc_headless_queue_clear();
+    settle_wait_queued_ = false;
+    quiet_passes_ = 0;
 }
 
 void ViewerScenario::idle_hook() {
     if (current_ != nullptr) current_->on_idle();
 }
 
+// The viewer waits for input by passes that each end in an input wait of the
+// headless PC, which stops the test when the script has run out. So while
+// the viewer settles, each pass gets a one-pass wait of its own; only after
+// SETTLE_PASSES passes with nothing else queued does the next step run.
 void ViewerScenario::on_idle() {
     if (++hook_calls_ > GIVE_UP_PASSES && !gave_up_) {
         gave_up_ = true;
         ADD_FAILURE() << "the viewer did not end";
     }
-    if (pc_headless_queue_size() != 0) {
+    const int queued = pc_headless_queue_size();
+    if (queued == 1 && settle_wait_queued_) return;  // our own wait, not yet taken
+    settle_wait_queued_ = false;
+    if (queued != 0) {
         quiet_passes_ = 0;
         return;
     }
-    if (++quiet_passes_ < SETTLE_PASSES) return;
+    if (++quiet_passes_ < SETTLE_PASSES) {
+        pc_headless_queue_wait(1);
+        settle_wait_queued_ = true;
+        return;
+    }
     quiet_passes_ = 0;
     if (next_step_ < steps_.size() && !gave_up_)
         steps_[next_step_++]();
     else
         keys({KBD_ESC});
+    if (pc_headless_queue_size() == 0) {
+        // A step that only looks: keep the viewer waiting for the next one.
+        pc_headless_queue_wait(1);
+        settle_wait_queued_ = true;
+    }
 }
 
 static uint16_t key_word(uint16_t code) {

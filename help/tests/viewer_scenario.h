@@ -62,6 +62,7 @@ private:
     std::vector<std::function<void()>> steps_;
     size_t next_step_ = 0;
     int quiet_passes_ = 0;
+    bool settle_wait_queued_ = false;
     long hook_calls_ = 0;
     bool gave_up_ = false;
 };
