@@ -209,9 +209,8 @@ TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen) {
 
 TEST_F(HelpFollow, MissingFileBeepsAndEnds) {
     run("NOPE.HLP");
-    int n = 0;
-    const PcTone* tones = pc_tones(&n);
-    ASSERT_EQ(n, 1);
+    const std::vector<PcTone> tones = pc_tones();
+    ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 512u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "console/console_input.h"
 #include "console/console_timer.h"
 #include "help/help_cmdline.h"
@@ -99,8 +100,7 @@ class HelpRepeatPause : public ::testing::Test {
 protected:
     void start(bool mouse) {
         ASSERT_EQ(pc_test_start(25), 0);
-        console_timer_reset();
-        console_input_reset();
+        con_reset();
         wn_reset();
         pc_mouse_set_installed(mouse);
         hlp_start_services();

@@ -115,20 +115,16 @@ TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth) {
 TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {
     tmr_install(13107);
     pc_tones_clear();
-    int count = 0;
     draw("`SOUND(440,5);x", 0x17, 0, 0);
-    pc_tones(&count);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(pc_tones().size(), 0u);
     load_line("`SOUND(440,5);x");
-    pc_tones(&count);
-    EXPECT_EQ(count, 0) << "never while loading";
+    EXPECT_EQ(pc_tones().size(), 0u) << "never while loading";
     draw("`SOUND(440,5);x", 0x17, 0, 1);
-    const PcTone* tones = pc_tones(&count);
-    ASSERT_EQ(count, 1);
+    const std::vector<PcTone> tones = pc_tones();
+    ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 440u);
     draw("`SOUND(18,5);`SOUND(-300,5);x", 0x17, 0, 1);
-    pc_tones(&count);
-    EXPECT_EQ(count, 1) << "18 Hz and below make no sound";
+    EXPECT_EQ(pc_tones().size(), 1u) << "18 Hz and below make no sound";
     tmr_remove();
 }
 

@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(pc_test_start(25), 0);
         hlp_reset();
-        vid_reset();
         hlp_init_document(&doc, "", "");
         // The viewer's frame: bordered, whole screen, the cursor moved by the viewer.
         ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &win), 0);

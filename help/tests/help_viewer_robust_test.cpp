@@ -125,9 +125,8 @@ TEST_F(HelpViewerRobust, KeywordIntoAFileNameWithoutItsBracketEnds) {
     write_file("U.HLP", "`KEYWORD(x,[NAME);\n");
     step([] { keys({KBD_ENTER}); });
     run("U.HLP");
-    int n = 0;
-    const PcTone* tones = pc_tones(&n);
-    ASSERT_EQ(n, 1);
+    const std::vector<PcTone> tones = pc_tones();
+    ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 512u);
 }
 

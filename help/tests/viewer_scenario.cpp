@@ -176,7 +176,5 @@ int ViewerScenario::cursor_col() { return pc_test_cursor().col; }
 int ViewerScenario::cursor_row() { return pc_test_cursor().row; }
 
 int ViewerScenario::tone_count() {
-    int n = 0;
-    pc_tones(&n);
-    return n;
+    return static_cast<int>(pc_tones().size());
 }
