@@ -91,6 +91,7 @@ static int end_line(bool line_feed, bool cut, int result)
 
 static int start_line()
 {
+    last_line.reading = reading;
     last_line.file_line = next_file_line;
     last_line.cut = 0;
     last_line.unmapped = HlpUnmapped{};

@@ -29,6 +29,7 @@ void hlp_reader_reset();
 
 // What the last hlp_read_line met.
 struct HlpReadLine {
+    int reading;            // HLP_READING_BYTES or HLP_READING_UTF8
     int32_t file_line;      // the file's own line number (from 1; the parts of a cut line share it)
     int cut;                // 1: the line went on past the maximum; the rest is read next
     HlpUnmapped unmapped;   // UTF-8 reading: characters shown as "?"

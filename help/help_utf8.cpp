@@ -99,6 +99,8 @@ static void note_unmapped(HlpUnmapped* unmapped, char32_t c)
             return;
     if (unmapped->kept < HLP_UTF8_UNMAPPED_MAX)
         unmapped->chars[unmapped->kept++] = c;
+    else
+        unmapped->more = true;
 }
 
 size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_size,

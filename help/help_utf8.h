@@ -29,12 +29,13 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
 // 1 when the bytes fed so far are read as UTF-8 (above), else 0.
 int hlp_utf8_test_result(const HlpUtf8Test* test);
 
-// Characters of one line that the PC does not have, in order of appearance
-// (each once; at most HLP_UTF8_UNMAPPED_MAX are kept, count goes on).
+// Characters of one line that the PC does not have, in order of appearance,
+// each once; at most HLP_UTF8_UNMAPPED_MAX are kept.
 constexpr int HLP_UTF8_UNMAPPED_MAX = 16;
 struct HlpUnmapped {
     int count;   // every such character, repeats included
     int kept;
+    bool more;   // there were others than the kept ones
     char32_t chars[HLP_UTF8_UNMAPPED_MAX];
 };
 
