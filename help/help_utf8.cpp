@@ -52,7 +52,7 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
     // First complete a sequence the last piece cut.
     while (test->pending_length > 0 && i < n) {
         test->pending[test->pending_length++] = bytes[i++];
-        char32_t c;
+        char32_t c = 0;
         const int length = hlp_utf8_decode(test->pending, test->pending_length, &c);
         if (length == 0) {
             test->invalid = true;
@@ -68,7 +68,7 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
             i++;
             continue;
         }
-        char32_t c;
+        char32_t c = 0;
         const int length = hlp_utf8_decode(bytes + i, n - i, &c);
         if (length == 0) {
             test->invalid = true;
@@ -108,7 +108,7 @@ size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_
 {
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out_size;) {
-        char32_t c;
+        char32_t c = 0;
         const int length = hlp_utf8_decode(raw + i, n - i, &c);
         if (length <= 0) {   // a damaged sequence: one "?" per byte
             out[written++] = '?';

@@ -20,7 +20,6 @@ int16_t narrow_layout;
 HelpDoc help_doc;
 
 void hlp_viewer_reset() {
-    hlp_reset();
     hlp_history_start("");
     hlp_auto_follow_forget();
     narrow_layout = 0;

@@ -72,6 +72,6 @@ void hlp_place_layout(WindowSet* set, int16_t sx, int16_t sy, int16_t width, int
 // HLP_VIEW_LOAD_PLACE. The viewer window (item 12 of viewer_set) must be open.
 int hlp_view_document(HelpDoc* doc);
 
-// Back to the start state of the viewer's globals (history, options, the
-// layer's reader and flags). For tests.
+// Back to the start state of the viewer's own globals (the history, the
+// chain of automatic follows, the layout flag); part of hlp_reset.
 void hlp_viewer_reset();

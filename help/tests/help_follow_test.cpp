@@ -209,9 +209,7 @@ TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen) {
 
 TEST_F(HelpFollow, MissingFileBeepsAndEnds) {
     run("NOPE.HLP");
-    const std::vector<PcTone> tones = pc_tones();
-    ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones[0].hz, 512u);
+    EXPECT_EQ(tones_played(), "512") << "the beep of a file that cannot be opened";
 }
 
 }  // namespace

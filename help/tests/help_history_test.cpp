@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "console/console_input.h"
 #include "console/console_timer.h"
 #include "help/help_cmdline.h"
 #include "help/help_history.h"
 #include "help/help_number.h"
 #include "help/help_pause.h"
+#include "help/help_testing.h"
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
 #include "pc/pc_mouse.h"
@@ -99,9 +99,7 @@ TEST(HelpHistory, LongStartNameIsCut) {
 class HelpRepeatPause : public ::testing::Test {
 protected:
     void start(bool mouse) {
-        ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
-        wn_reset();
+        ASSERT_EQ(hlp_test_start(25), 0);
         pc_mouse_set_installed(mouse);
         hlp_start_services();
     }

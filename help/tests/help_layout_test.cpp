@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "help/help_testing.h"
 #include "help/help_viewer.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
@@ -17,8 +18,7 @@ class HelpLayout : public ::testing::Test {
 protected:
     WindowSet set{};
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        forms_reset();
+        ASSERT_EQ(hlp_test_start(25), 0);
         ASSERT_EQ(hlp_build_layout(&set), 1);
     }
     void TearDown() override {

@@ -116,13 +116,12 @@ TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {
     tmr_install(13107);
     pc_tones_clear();
     draw("`SOUND(440,5);x", 0x17, 0, 0);
-    EXPECT_EQ(pc_tones().size(), 0u);
+    EXPECT_TRUE(pc_tones().empty());
     load_line("`SOUND(440,5);x");
-    EXPECT_EQ(pc_tones().size(), 0u) << "never while loading";
+    EXPECT_TRUE(pc_tones().empty()) << "never while loading";
     draw("`SOUND(440,5);x", 0x17, 0, 1);
-    const std::vector<PcTone> tones = pc_tones();
-    ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones[0].hz, 440u);
+    ASSERT_EQ(pc_tones().size(), 1u);
+    EXPECT_EQ(pc_tones()[0].hz, 440u);
     draw("`SOUND(18,5);`SOUND(-300,5);x", 0x17, 0, 1);
     EXPECT_EQ(pc_tones().size(), 1u) << "18 Hz and below make no sound";
     tmr_remove();

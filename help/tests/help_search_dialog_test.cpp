@@ -203,3 +203,26 @@ TEST_F(HelpSearchDialog, CaseOptionFollowsItsBoxWhenSwitchedOffByKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpSearchDialog, MatchWiderThanTheTextAreaShowsFromItsStart) {
+    // A 40x14 window: a narrow layout with a text area 27 columns wide.
+    const std::string wide = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+    write_file("W.HLP", "top\n" + std::string(10, '.') + wide + "\n`KEYWORD(" + wide + ",top);\n");
+    step([&] { search_for(wide); });
+    step([&] {
+        EXPECT_EQ(pc_test_text(0, 35, 38), "  11") << "column of the match's first character";
+        EXPECT_EQ(pc_test_text(2, 1, 27), wide.substr(0, 27)) << "line 2 of a one-page document";
+        EXPECT_EQ(cursor_col(), 1) << "the cursor stays in the text area";
+        keys({KBD_TAB});
+    });
+    step([&] {
+        EXPECT_EQ(pc_test_text(0, 26, 29), "   3") << "on the keyword's line";
+        EXPECT_EQ(pc_test_text(0, 35, 38), "   1");
+        EXPECT_EQ(cursor_col(), 1);
+    });
+    run_in("W.HLP", 0, 0, 39, 13);
+}
+
+}  // namespace

@@ -125,9 +125,7 @@ TEST_F(HelpViewerRobust, KeywordIntoAFileNameWithoutItsBracketEnds) {
     write_file("U.HLP", "`KEYWORD(x,[NAME);\n");
     step([] { keys({KBD_ENTER}); });
     run("U.HLP");
-    const std::vector<PcTone> tones = pc_tones();
-    ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones[0].hz, 512u);
+    EXPECT_EQ(tones_played(), "512") << "the beep of a file that cannot be opened";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console/console_input.h"
 #include "forms/forms.h"
 #include "help/help_cmdline.h"
+#include "help/help_testing.h"
 #include "help/help_viewer.h"
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
@@ -46,9 +47,7 @@ void ViewerScenario::SetUp() {
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
     unsetenv("KOVHELP");
-    ASSERT_EQ(pc_test_start(25), 0);
-    forms_reset();
-    hlp_viewer_reset();
+    ASSERT_EQ(hlp_test_start(25), 0);
     pc_mouse_set_installed(true);
     hlp_start_services();
     pc_tones_clear();
@@ -175,6 +174,10 @@ uint8_t ViewerScenario::attr(int col, int row) { return pc_test_attr(col, row); 
 int ViewerScenario::cursor_col() { return pc_test_cursor().col; }
 int ViewerScenario::cursor_row() { return pc_test_cursor().row; }
 
-int ViewerScenario::tone_count() {
-    return static_cast<int>(pc_tones().size());
+int ViewerScenario::tone_count() { return static_cast<int>(pc_tones().size()); }
+
+std::string ViewerScenario::tones_played() {
+    std::string out;
+    for (const PcTone& tone : pc_tones()) out += (out.empty() ? "" : " ") + std::to_string(tone.hz);
+    return out;
 }

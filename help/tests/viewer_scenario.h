@@ -49,6 +49,8 @@ public:
     static int cursor_row();
     // Tones started since the viewer began.
     static int tone_count();
+    // Their frequencies in Hz, separated by blanks ("512").
+    static std::string tones_played();
 
 protected:
     std::string dir_;
