@@ -12,6 +12,7 @@
 #include "help/help_reader.h"
 #include "help/help_search.h"
 #include "pc/pc_keyboard.h"
+#include "pc/pc_utf8.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ std::string describe(char32_t c)
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     std::string utf8;
-    if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    pc_utf8_append(c, &utf8);
     return std::string(code) + " " + quoted(utf8);
 }
 

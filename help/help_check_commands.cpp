@@ -70,8 +70,19 @@ const char* closing(const LineWalk& walk, const std::string& name, const char* p
     return expect_semicolon(walk, name, last.next);
 }
 
-// Two arguments (a,b), or () where the empty list is allowed.
-const char* two_arguments(const LineWalk& walk, const std::string& name, const char* args, bool empty_allowed)
+// A colour name of the COLOR family; an empty one takes the base colour on
+// purpose, a misspelt one does the same unnoticed.
+void colour_name(const LineWalk& walk, const std::string& name)
+{
+    const std::string upper_name = upper(name);
+    if (!upper_name.empty() && hlp_colour_index(upper_name.c_str()) < 0)
+        walk.error("unknown colour " + quoted(name) + ": the base colour stands in");
+}
+
+// Two arguments (a,b), or () where the empty list is allowed; colour names
+// checked when names is set.
+const char* two_arguments(const LineWalk& walk, const std::string& name, const char* args, bool empty_allowed,
+                          bool names = false)
 {
     if (empty_allowed && *args == ')')
         return expect_semicolon(walk, name, args + 1);
@@ -80,7 +91,13 @@ const char* two_arguments(const LineWalk& walk, const std::string& name, const c
         walk.error(name + " command has no \",\" between its two arguments");
         return first.next;
     }
-    return closing(walk, name, first.next);
+    std::string second;
+    const char* next = closing(walk, name, first.next, &second);
+    if (names && piece(first.next, ')').delimited) {
+        colour_name(walk, first.text);
+        colour_name(walk, second);
+    }
+    return next;
 }
 
 const char* keyword(const LineWalk& walk, const char* args)
@@ -116,7 +133,9 @@ const char* command(const LineWalk& walk, const char* p)
         return name_piece.next;
     }
     const char* args = name_piece.next;
-    if (name.compare(0, 5, "COLOR") == 0 || name == "CO" || name == "CK")
+    if (name.compare(0, 5, "COLOR") == 0)
+        return two_arguments(walk, name, args, true, true);
+    if (name == "CO" || name == "CK")
         return two_arguments(walk, name, args, true);
     if (name == "SOUND" || name == "FONT")
         return two_arguments(walk, name, args, false);

@@ -4,37 +4,7 @@
 #include <cstring>
 
 #include "pc/pc_cp437.h"
-
-int hlp_utf8_decode(const unsigned char* s, size_t n, char32_t* c)
-{
-    const unsigned char lead = s[0];
-    int length;
-    char32_t value;
-    char32_t least;
-    if (lead < 0x80) {
-        *c = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < length; i++) {
-        if (static_cast<size_t>(i) >= n)
-            return -1;   // checked in full once the rest is there
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (s[i] & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    *c = value;
-    return length;
-}
+#include "pc/pc_utf8.h"
 
 int hlp_utf8_pc_char(char32_t c)
 {
@@ -53,7 +23,7 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
     while (test->pending_length > 0 && i < n) {
         test->pending[test->pending_length++] = bytes[i++];
         char32_t c = 0;
-        const int length = hlp_utf8_decode(test->pending, test->pending_length, &c);
+        const int length = pc_utf8_decode(test->pending, test->pending_length, &c);
         if (length == 0) {
             test->invalid = true;
             return;
@@ -69,7 +39,7 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
             continue;
         }
         char32_t c = 0;
-        const int length = hlp_utf8_decode(bytes + i, n - i, &c);
+        const int length = pc_utf8_decode(bytes + i, n - i, &c);
         if (length == 0) {
             test->invalid = true;
             return;
@@ -109,7 +79,7 @@ size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out_size;) {
         char32_t c = 0;
-        const int length = hlp_utf8_decode(raw + i, n - i, &c);
+        const int length = pc_utf8_decode(raw + i, n - i, &c);
         if (length <= 0) {   // a damaged sequence: one "?" per byte
             out[written++] = '?';
             i++;

@@ -4,13 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Decodes the UTF-8 sequence at s, of which n bytes (n >= 1) are available.
-// Returns its length (1 to 4) and stores the character in *c; 0 when s does
-// not start a well-formed sequence (a stray continuation byte, an overlong
-// form, a surrogate, a value past U+10FFFF); -1 when the n bytes are the
-// well-formed start of a sequence that needs more of them.
-int hlp_utf8_decode(const unsigned char* s, size_t n, char32_t* c);
-
 // The PC character (code page 437) that shows c, or -1 when there is none.
 // The glyphs of 09h to 0Dh count as none: in a help file those bytes are the
 // tab, line ends and the form feed, and would not show as the glyph.

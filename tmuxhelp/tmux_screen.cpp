@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include "pc/pc_cp437.h"
+#include "pc/pc_utf8.h"
 #include "tmuxhelp/tmux_colour.h"
 
 namespace {
@@ -102,21 +103,10 @@ void apply_sgr(Pen& pen, std::vector<int> params)
 // a damaged byte, which reads as U+FFFD).
 char32_t decode(const unsigned char* s, size_t n, size_t* length)
 {
-    const unsigned char lead = s[0];
-    int count = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                : lead >= 0xF0 && lead <= 0xF4                        ? 4
-                                                                                      : 0;
-    *length = 1;
-    if (count == 0 || static_cast<size_t>(count) > n)
-        return 0xFFFD;
-    char32_t c = count == 1 ? lead : lead & (0x7F >> count);
-    for (int i = 1; i < count; i++) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    *length = static_cast<size_t>(count);
-    return c;
+    char32_t c = 0;
+    const int count = pc_utf8_decode(s, n, &c);
+    *length = count > 0 ? static_cast<size_t>(count) : 1;
+    return count > 0 ? c : 0xFFFD;
 }
 
 // Columns a character takes in the pane, as tmux counts them (wcwidth in a
