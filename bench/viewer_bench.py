@@ -86,9 +86,10 @@ def programs(kovhelp, path, pattern):
     return {
         "kovhelp": dict(argv=[kovhelp, path], env=env_k, first=b"Line:   1", quit=b"\x1b",
                         search=[b"\x1bs", b"S\x19" + pattern.encode() + b"\r"], go=b"K",
-                        down=b"\x1b[B", page=b"\x1b[6~"),
+                        down=b"\x1b[B", page=b"\x1b[6~", top=b"\x1b[5;5~", again=b"\x1br"),
         "less": dict(argv=["less", path], env=env_l, first=name, quit=b"q",
-                     search=[], go=b"/" + pattern.encode() + b"\r", down=b"j", page=b" "),
+                     search=[], go=b"/" + pattern.encode() + b"\r", down=b"j", page=b" ", top=b"g",
+                     again=b"n"),
     }
 
 
@@ -120,7 +121,7 @@ def one_session(p, pattern):
     r.quiet()
     page = len(r.out) - mark
     # Back to the top, then the search for the last line's text.
-    r.send(b"\x1b[5;5~" if p["quit"] == b"\x1b" else b"g")
+    r.send(p["top"])
     r.quiet()
     for step in p["search"]:
         r.send(step)
@@ -129,10 +130,21 @@ def one_session(p, pattern):
     t0 = time.monotonic()
     r.send(p["go"])
     shown = r.wait_for(pattern.encode(), mark)
-    search_ms = (shown - t0) * 1000
+    times = [(shown - t0) * 1000]
     r.quiet()
+    # The same search again from the top, four more times: Repeat (Alt-R)
+    # in kovhelp, n in less.
+    for _ in range(4):
+        r.send(p["top"])
+        r.quiet()
+        mark = len(r.out)
+        t0 = time.monotonic()
+        r.send(p["again"])
+        shown = r.wait_for(pattern.encode(), mark)
+        times.append((shown - t0) * 1000)
+        r.quiet()
     peak = r.finish(p["quit"])
-    return idle_s, down, page, search_ms, peak
+    return idle_s, down, page, statistics.median(times), peak
 
 
 def main():
@@ -145,7 +157,7 @@ def main():
         res[name] = (med, best, search, down, page, peak, idle)
     k, l = res["kovhelp"], res["less"]
     print(f"first page:   kovhelp median {k[0]:.1f} ms (best {k[1]:.1f}),  less median {l[0]:.1f} ms (best {l[1]:.1f})")
-    print(f"search:       kovhelp {k[2]:.1f} ms to show the match,  less {l[2]:.1f} ms")
+    print(f"search:       kovhelp median {k[2]:.1f} ms to show the match,  less median {l[2]:.1f} ms (5 searches)")
     print(f"cursor move:  kovhelp {k[3]} bytes,  less {l[3]} bytes")
     print(f"page move:    kovhelp {k[4]} bytes,  less {l[4]} bytes")
     print(f"peak memory:  kovhelp {k[5]} KiB,  less {l[5]} KiB")

@@ -16,16 +16,16 @@ struct LayoutItem {
     int16_t x, y, width, height;
     uint16_t hotkey = 0;
     uint16_t flags = 0;
-    uint8_t shadow = 0;     // window: frame style; child: 1 draws a shadow
-    uint8_t attr = 0;       // window text, panel fill, body colour, field colour, scroll arrows
-    uint8_t attr2 = 0;      // window frame, hot letter colour, scroll track
-    uint8_t attr3 = 0;      // button colour while pressed, scroll thumb
-    uint8_t attr4 = 0;      // button hot letter while pressed
-    uint8_t focus = 0;      // focus foreground; a field's colour while edited
+    uint8_t shadow = 0;  // window: frame style; child: 1 draws a shadow
+    uint8_t attr = 0;    // window text, panel fill, body colour, field colour, scroll arrows
+    uint8_t attr2 = 0;   // window frame, hot letter colour, scroll track
+    uint8_t attr3 = 0;   // button colour while pressed, scroll thumb
+    uint8_t attr4 = 0;   // button hot letter while pressed
+    uint8_t focus = 0;   // focus foreground; a field's colour while edited
     uint8_t hot_index = 0;
     uint8_t mark_col = 0;
     uint8_t mark_char = 0;
-    uint8_t options = 0;    // field editor options
+    uint8_t options = 0;  // field editor options
     const char* label = nullptr;
 };
 
@@ -36,20 +36,25 @@ constexpr uint8_t CHECK_MARK = 0x04;
 constexpr uint8_t FIELD_TRIM = 2;  // the field editor's trailing-template trim
 const char* const SCROLL_GLYPHS = "\x11\x10\x1E\x1F\xB1\xDB";
 
+// The items are kept one to a line or two, as a table is read.
+// clang-format off
 // A check box of the dialog.
-constexpr LayoutItem dialog_check(int16_t x, int16_t y, uint16_t hotkey, uint8_t hot_index, const char* label) {
+constexpr LayoutItem dialog_check(int16_t x, int16_t y, uint16_t hotkey, uint8_t hot_index, const char* label)
+{
     return {.type = ITEM_CHECK, .x = x, .y = y, .width = 14, .height = 1, .hotkey = hotkey, .flags = CHECK_FLAGS,
             .attr = 0x30, .attr2 = 0x34, .focus = 0x34, .hot_index = hot_index, .mark_col = 1,
             .mark_char = CHECK_MARK, .label = label};
 }
 // A viewer button in the cyan colours.
 constexpr LayoutItem cyan_button(int16_t x, int16_t width, uint16_t hotkey, uint16_t flags, uint8_t hot_index,
-                                 const char* label) {
+                                 const char* label)
+{
     return {.type = ITEM_BUTTON, .x = x, .y = 11, .width = width, .height = 1, .hotkey = hotkey, .flags = flags,
             .shadow = 1, .attr = 0x30, .attr2 = 0x34, .attr3 = 0x03, .attr4 = 0x04, .focus = 4,
             .hot_index = hot_index, .label = label};
 }
-constexpr LayoutItem grey_button(int16_t x, uint16_t hotkey, uint16_t flags, const char* label) {
+constexpr LayoutItem grey_button(int16_t x, uint16_t hotkey, uint16_t flags, const char* label)
+{
     return {.type = ITEM_BUTTON, .x = x, .y = 11, .width = 8, .height = 1, .hotkey = hotkey, .flags = flags,
             .shadow = 1, .attr = 0x70, .attr2 = 0x74, .attr3 = 0x03, .attr4 = 0x04, .focus = 4, .label = label};
 }
@@ -94,8 +99,10 @@ const LayoutItem layout[HLP_ITEM_COUNT] = {
     cyan_button(44, 7, 0x117, BUTTON_RELEASE_FLAGS, 0, "Index"),
     cyan_button(69, 6, 0x110, BUTTON_RELEASE_FLAGS, 0, "Quit"),
 };
+// clang-format on
 
-int16_t build_item(WindowSet* set, const LayoutItem& it) {
+int16_t build_item(WindowSet* set, const LayoutItem& it)
+{
     // Both text fields take up to 40 characters: a file name or a search text.
     const std::string field_template(HLP_NAME_MAX, '_');
     const std::string field_picture(HLP_NAME_MAX, '*');
@@ -108,36 +115,40 @@ int16_t build_item(WindowSet* set, const LayoutItem& it) {
         return ctl_add_button(set, it.hotkey, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr,
                               it.attr2, it.attr3, it.attr4, it.focus, it.hot_index, it.label);
     case ITEM_CHECK:
-        return ctl_add_check(set, it.hotkey, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr,
-                             it.attr2, it.focus, it.mark_col, it.mark_char, it.hot_index, it.label);
+        return ctl_add_check(set, it.hotkey, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr, it.attr2,
+                             it.focus, it.mark_col, it.mark_char, it.hot_index, it.label);
     case ITEM_FIELD:
-        return ctl_add_field(set, it.hotkey, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr,
-                             it.focus, it.options, "", field_template.c_str(), field_picture.c_str());
+        return ctl_add_field(set, it.hotkey, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr, it.focus,
+                             it.options, "", field_template.c_str(), field_picture.c_str());
     case ITEM_SCROLLBAR:
         return ctl_add_scrollbar(set, it.flags, 0, it.x, it.y, it.width, it.height, it.shadow, it.attr, it.attr2,
                                  it.attr3, SCROLL_GLYPHS);
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
-void place(SetItem* item, int16_t x, int16_t y) {
+void place(SetItem* item, int16_t x, int16_t y)
+{
     item->x = static_cast<uint8_t>(x);
     item->y = static_cast<uint8_t>(y);
 }
 
 }  // namespace
 
-int hlp_build_layout(WindowSet* set) {
+int hlp_build_layout(WindowSet* set)
+{
     std::memset(set, 0, sizeof *set);
     for (const LayoutItem& it : layout)
-        if (build_item(set, it) < 0) return 0;
+        if (build_item(set, it) < 0)
+            return 0;
     set_assign_groups(set);
     return 1;
 }
 
-void hlp_place_layout(WindowSet* set, int16_t sx, int16_t sy, int16_t width, int16_t height, int16_t narrow) {
-    if (set->count < HLP_ITEM_COUNT) return;
+void hlp_place_layout(WindowSet* set, int16_t sx, int16_t sy, int16_t width, int16_t height, int16_t narrow)
+{
+    if (set->count < HLP_ITEM_COUNT)
+        return;
     SetItem* items = set->items;
     SetItem& frame = items[HLP_ITEM_VIEWER];
     place(&frame, sx, sy);

@@ -5,8 +5,10 @@
 #include "console/console_timer.h"
 #include "pc/pc.h"
 
-int hlp_repeat_pause(uint32_t wait_start) {
-    if (!mou_present) return 0;
+int hlp_repeat_pause(uint32_t wait_start)
+{
+    if (!mou_present)
+        return 0;
     if (tmr_ticks - wait_start <= 5) {
         // Held down: the action repeats at once. One pass of waiting shows
         // the last step and lets the release come in; without it the
@@ -19,7 +21,8 @@ int hlp_repeat_pause(uint32_t wait_start) {
     for (int i = 0; i < 5; i++) {
         tmr_delay(2);
         mou_release_info(0, &info);
-        if (info.count != 0) return 1;
+        if (info.count != 0)
+            return 1;
     }
     return 0;
 }

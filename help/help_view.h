@@ -18,11 +18,11 @@ constexpr int HLP_VIEW_GO_ON = -1;  // next turn; else one of the HLP_VIEW_* res
 
 struct HelpView {
     HelpDoc* doc;
-    Window* frame;              // the viewer's frame window
-    int16_t top_line;           // document line in the first page row
-    int16_t cursor_row;         // 0 .. page_rows - 1
-    int16_t left_column;        // display column in the first text column
-    int16_t cursor_column;      // 0 .. page_cols - 1
+    Window* frame;          // the viewer's frame window
+    int16_t top_line;       // document line in the first page row
+    int16_t cursor_row;     // 0 .. page_rows - 1
+    int16_t left_column;    // display column in the first text column
+    int16_t cursor_column;  // 0 .. page_cols - 1
     int16_t page_rows;
     int16_t page_cols;
     int16_t widest;             // widest display width of the document

@@ -11,41 +11,43 @@
 #include "help/help_view.h"
 #include "help/help_viewer.h"
 
-int16_t hlp_view_last_line(const HelpView* view) {
-    return static_cast<int16_t>(view->top_line + view->page_rows - 1);
-}
+int16_t hlp_view_last_line(const HelpView* view) { return static_cast<int16_t>(view->top_line + view->page_rows - 1); }
 
-int16_t hlp_view_last_column(const HelpView* view) {
+int16_t hlp_view_last_column(const HelpView* view)
+{
     return static_cast<int16_t>(view->left_column + view->page_cols - 1);
 }
 
-int16_t hlp_view_bottom_limit(const HelpView* view) {
+int16_t hlp_view_bottom_limit(const HelpView* view)
+{
     return static_cast<int16_t>(std::max(view->doc->line_count - view->page_rows, 0));
 }
 
-int16_t hlp_view_right_limit(const HelpView* view) {
+int16_t hlp_view_right_limit(const HelpView* view)
+{
     return static_cast<int16_t>(std::max(view->widest - view->page_cols, 0));
 }
 
-static ScrollData* scroll_data(int16_t item) {
-    return static_cast<ScrollData*>(viewer_set.items[item].data);
-}
+static ScrollData* scroll_data(int16_t item) { return static_cast<ScrollData*>(viewer_set.items[item].data); }
 
 // The bars show where the view is. A bar's position is kept inside its range
 // so the thumb never lands on an arrow.
-static void bars_follow_view(const HelpView* view) {
+static void bars_follow_view(const HelpView* view)
+{
     const int16_t bars[2] = {HLP_ITEM_VSCROLL, HLP_ITEM_HSCROLL};
     const int16_t places[2] = {view->top_line, view->left_column};
     for (int i = 0; i < 2; i++) {
         ScrollData* bar = scroll_data(bars[i]);
-        if (bar == nullptr) continue;
+        if (bar == nullptr)
+            continue;
         bar->pos = places[i];
         ctl_scroll_clamp(bar);
         set_redraw_item(&viewer_set, bars[i]);
     }
 }
 
-void hlp_view_set_scrollbars(HelpView* view) {
+void hlp_view_set_scrollbars(HelpView* view)
+{
     const HelpDoc* doc = view->doc;
     if (doc->line_count > view->page_rows)
         ctl_set_scroll(&viewer_set, HLP_ITEM_VSCROLL, view->top_line + view->cursor_row, view->page_rows,
@@ -61,8 +63,10 @@ void hlp_view_set_scrollbars(HelpView* view) {
 
 // Writes text on the frame's top row at frame column col, in the frame's own
 // colour. A null text (a number too large to show) leaves the field as it was.
-static void write_on_frame(const HelpView* view, int16_t col, const char* text) {
-    if (text == nullptr) return;
+static void write_on_frame(const HelpView* view, int16_t col, const char* text)
+{
+    if (text == nullptr)
+        return;
     Window* frame = view->frame;
     wn_state_push(frame->attr);
     frame->flags &= static_cast<uint16_t>(~WN_BORDER);
@@ -74,14 +78,16 @@ static void write_on_frame(const HelpView* view, int16_t col, const char* text) 
     frame->attr = wn_state_pop();
 }
 
-static void draw_status(const HelpView* view) {
+static void draw_status(const HelpView* view)
+{
     int16_t width = static_cast<int16_t>(view->frame->width);
     write_on_frame(view, static_cast<int16_t>(width - 14), hlp_format_number(view->top_line + view->cursor_row + 1));
     write_on_frame(view, static_cast<int16_t>(width - 5),
                    hlp_format_number(view->left_column + view->cursor_column + 1));
 }
 
-void hlp_draw_page(HelpView* view) {
+void hlp_draw_page(HelpView* view)
+{
     HelpDoc* doc = view->doc;
     Window* frame = view->frame;
     // The last page is always full: a view past it is pulled back, the cursor
@@ -110,8 +116,8 @@ void hlp_draw_page(HelpView* view) {
         }
         frame->attr = doc->line_attrs[n] != 0 ? doc->line_attrs[n] : view->base_colour;
         char* line = doc->lines[n];
-        if (hlp_markup_line(line, static_cast<int16_t>(n), view->left_column, view->base_colour, play, 0, doc,
-                            frame) == 0) {
+        if (hlp_markup_line(line, static_cast<int16_t>(n), view->left_column, view->base_colour, play, 0, doc, frame) ==
+            0) {
             int len = static_cast<int>(std::strlen(line));
             if (len > view->left_column) {
                 int16_t shown = static_cast<int16_t>(std::min(len - view->left_column, int(view->page_cols)));
@@ -130,8 +136,10 @@ void hlp_draw_page(HelpView* view) {
 // Writes count characters of text at text column col, row, in attr; the
 // first one in the first-character colour when first_marked.
 static void write_keyword(const HelpView* view, int16_t col, int16_t row, const char* text, int count, uint8_t attr,
-                          bool first_marked) {
-    if (count <= 0) return;
+                          bool first_marked)
+{
+    if (count <= 0)
+        return;
     Window* frame = view->frame;
     frame->cur_x = col;
     frame->cur_y = row;
@@ -146,7 +154,8 @@ static void write_keyword(const HelpView* view, int16_t col, int16_t row, const 
     wn_putsn(text, static_cast<int16_t>(count), frame);
 }
 
-void hlp_highlight_keywords(HelpView* view) {
+void hlp_highlight_keywords(HelpView* view)
+{
     const HelpDoc* doc = view->doc;
     const int16_t last_line = hlp_view_last_line(view);
     const int left = view->left_column;
@@ -156,8 +165,10 @@ void hlp_highlight_keywords(HelpView* view) {
     wn_state_push(frame->attr);
     mou_hide();
     for (Keyword* k = doc->first_keyword; k != nullptr; k = k->next) {
-        if (k->line > last_line) break;
-        if (k->line < view->top_line || k->text == nullptr) continue;
+        if (k->line > last_line)
+            break;
+        if (k->line < view->top_line || k->text == nullptr)
+            continue;
         const int len = static_cast<int>(std::strlen(k->text));
         const int16_t r = static_cast<int16_t>(k->line - view->top_line);
         const bool on_row = view->cursor_row == r;
@@ -166,7 +177,8 @@ void hlp_highlight_keywords(HelpView* view) {
             // A: wholly inside; the column just after the text counts as on it.
             int c = col - left;
             bool selected = on_row && view->cursor_column >= c && view->cursor_column <= c + len;
-            if (selected) view->selected = k;
+            if (selected)
+                view->selected = k;
             write_keyword(view, static_cast<int16_t>(c), r, k->text, len,
                           selected ? doc->selected_colour : doc->keyword_colour, !selected);
         } else if (col + len >= left && col + len <= last_col - len - 1 && col < left) {
@@ -174,14 +186,16 @@ void hlp_highlight_keywords(HelpView* view) {
             int skip = left - col;
             int tail = len - skip;
             bool selected = on_row && view->cursor_column >= 0 && view->cursor_column <= tail;
-            if (selected) view->selected = k;
+            if (selected)
+                view->selected = k;
             write_keyword(view, 0, r, k->text + skip, tail, selected ? doc->selected_colour : doc->keyword_colour,
                           false);
         } else if (col >= left && col <= last_col) {
             // C: cut by the right edge.
             int c = col - left;
             bool selected = on_row && view->cursor_column >= c && view->cursor_column <= c + len;
-            if (selected) view->selected = k;
+            if (selected)
+                view->selected = k;
             write_keyword(view, static_cast<int16_t>(c), r, k->text, std::min(len, last_col - col + 1),
                           selected ? doc->selected_colour : doc->keyword_colour, !selected);
         }
@@ -192,7 +206,8 @@ void hlp_highlight_keywords(HelpView* view) {
 
 // The page is drawn first so that the bars and the status show the view as
 // the drawing left it (it pulls a view past the last page back).
-void hlp_view_display(HelpView* view) {
+void hlp_view_display(HelpView* view)
+{
     if (repaint_pending) {
         // A command ran on the terminal: the frame comes back from its image.
         wn_copy(WN_TO_SCREEN, WN_BUF_IMAGE, view->frame);

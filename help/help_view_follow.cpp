@@ -11,15 +11,20 @@
 #include "help/help_view.h"
 #include "help/help_viewer.h"
 
-static void copy_name(char* to, const char* from) {
-    std::strncpy(to, from != nullptr ? from : "", HLP_NAME_MAX);
-    to[HLP_NAME_MAX] = '\0';
+// Copies a name into a field of HLP_NAME_MAX + 1 bytes, cut to fit.
+static void copy_name(char* to, const char* from)
+{
+    size_t n = from != nullptr ? strnlen(from, HLP_NAME_MAX) : 0;
+    std::memmove(to, from, n);
+    to[n] = '\0';
 }
 
-int hlp_follow_keyword(HelpView* view) {
+int hlp_follow_keyword(HelpView* view)
+{
     HelpDoc* doc = view->doc;
     const Keyword* k = view->selected;
-    if (k == nullptr) return HLP_VIEW_GO_ON;
+    if (k == nullptr)
+        return HLP_VIEW_GO_ON;
 
     HistoryEntry here{};
     copy_name(here.file_name, doc->file_name);
@@ -30,7 +35,8 @@ int hlp_follow_keyword(HelpView* view) {
     hlp_history_push(here);
 
     if (k->command) {
-        if (k->file != nullptr && k->file[0] != '\0') hlp_run_command(doc, k->file);
+        if (k->file != nullptr && k->file[0] != '\0')
+            hlp_run_command(doc, k->file);
         doc->auto_follow = 0;
         return HLP_VIEW_GO_ON;
     }
@@ -50,7 +56,8 @@ int hlp_follow_keyword(HelpView* view) {
     return HLP_VIEW_GO_ON;
 }
 
-int hlp_go_back(HelpView* view) {
+int hlp_go_back(HelpView* view)
+{
     HelpDoc* doc = view->doc;
     HistoryEntry place = hlp_history_pop();
     doc->start_left_col = place.left_column;
@@ -86,14 +93,17 @@ int chain_length;
 
 void hlp_auto_follow_forget() { chain_length = 0; }
 
-bool hlp_auto_follow_allowed(const HelpView* view) {
+bool hlp_auto_follow_allowed(const HelpView* view)
+{
     const Keyword* k = view->selected;
-    if (k == nullptr) return false;
+    if (k == nullptr)
+        return false;
     for (int i = 0; i < chain_length; i++)
         if (chain[i].line == k->line && chain[i].column == k->column &&
             std::strcmp(chain[i].file_name, view->doc->file_name) == 0)
             return false;
-    if (chain_length == CHAIN_MAX) return false;
+    if (chain_length == CHAIN_MAX)
+        return false;
     FollowedPlace& place = chain[chain_length++];
     copy_name(place.file_name, view->doc->file_name);
     place.line = k->line;

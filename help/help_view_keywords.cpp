@@ -6,17 +6,17 @@
 #include "help/help_search.h"
 #include "help/help_view.h"
 
-static int text_length(const Keyword* k) {
-    return k->text != nullptr ? static_cast<int>(std::strlen(k->text)) : 0;
-}
+static int text_length(const Keyword* k) { return k->text != nullptr ? static_cast<int>(std::strlen(k->text)) : 0; }
 
-static bool on_page(const HelpView* view, const Keyword* k) {
+static bool on_page(const HelpView* view, const Keyword* k)
+{
     return k->line >= view->top_line && k->line <= hlp_view_last_line(view);
 }
 
 // Puts the cursor on the keyword's first column, scrolling sideways when it
 // does not show whole. A keyword wider than the text area shows from its start.
-static void show_keyword_column(HelpView* view, const Keyword* k) {
+static void show_keyword_column(HelpView* view, const Keyword* k)
+{
     const int len = text_length(k);
     const int last_col = hlp_view_last_column(view);
     if (k->column >= view->left_column && k->column <= last_col - len) {
@@ -33,29 +33,35 @@ static void show_keyword_column(HelpView* view, const Keyword* k) {
     }
 }
 
-void hlp_next_keyword(HelpView* view, int forward) {
+void hlp_next_keyword(HelpView* view, int forward)
+{
     const HelpDoc* doc = view->doc;
-    if (doc->first_keyword == nullptr) return;
+    if (doc->first_keyword == nullptr)
+        return;
     const int line = view->top_line + view->cursor_row;
     const int col = view->left_column + view->cursor_column;
 
     Keyword* found = nullptr;
     if (forward) {
         for (Keyword* k = doc->first_keyword; k != nullptr && found == nullptr; k = k->next)
-            if ((k->line == line && k->column > col) || k->line > line) found = k;
+            if ((k->line == line && k->column > col) || k->line > line)
+                found = k;
     } else {
         for (Keyword* k = doc->last_keyword; k != nullptr && found == nullptr; k = k->prev)
-            if ((k->line == line && k->column < col) || k->line < line) found = k;
+            if ((k->line == line && k->column < col) || k->line < line)
+                found = k;
     }
     if (found != nullptr) {
         bool shows_whole = on_page(view, found) && found->column >= view->left_column &&
                            found->column <= hlp_view_last_column(view) - text_length(found);
-        if (!shows_whole) view->redraw = HLP_REDRAW_SOUND;
+        if (!shows_whole)
+            view->redraw = HLP_REDRAW_SOUND;
         view->selected = found;
     }
     // With no further keyword the cursor goes back to the start of the one it is on.
     const Keyword* target = view->selected;
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
     if (on_page(view, target)) {
         view->cursor_row = static_cast<int16_t>(target->line - view->top_line);
     } else {
@@ -65,7 +71,8 @@ void hlp_next_keyword(HelpView* view, int forward) {
     show_keyword_column(view, target);
 }
 
-void hlp_letter_jump(HelpView* view, uint16_t key) {
+void hlp_letter_jump(HelpView* view, uint16_t key)
+{
     const HelpDoc* doc = view->doc;
     const bool forward = key >= 'a' && key <= 'z';
     auto qualifies = [&](const Keyword* k) {
@@ -76,13 +83,17 @@ void hlp_letter_jump(HelpView* view, uint16_t key) {
     Keyword* const end_start = forward ? doc->first_keyword : doc->last_keyword;
 
     Keyword* start = view->selected != nullptr ? step(view->selected) : nullptr;
-    if (start == nullptr) start = end_start;
+    if (start == nullptr)
+        start = end_start;
     Keyword* found = nullptr;
     for (Keyword* k = start; k != nullptr && found == nullptr; k = step(k))
-        if (qualifies(k)) found = k;
+        if (qualifies(k))
+            found = k;
     for (Keyword* k = end_start; k != nullptr && found == nullptr; k = step(k))
-        if (qualifies(k)) found = k;
-    if (found == nullptr) return;
+        if (qualifies(k))
+            found = k;
+    if (found == nullptr)
+        return;
 
     view->cursor_row = static_cast<int16_t>(found->line - view->top_line);
     if (found->column >= view->left_column && found->column <= hlp_view_last_column(view))
@@ -91,7 +102,8 @@ void hlp_letter_jump(HelpView* view, uint16_t key) {
         show_keyword_column(view, found);  // off the visible columns: scroll it into view
 }
 
-void hlp_place_match(HelpView* view, int16_t column, int16_t len) {
+void hlp_place_match(HelpView* view, int16_t column, int16_t len)
+{
     view->cursor_row = 0;
     view->redraw = HLP_REDRAW_SOUND;
     if (len + column <= view->page_cols) {

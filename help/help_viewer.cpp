@@ -19,14 +19,16 @@ WindowSet viewer_set;
 int16_t narrow_layout;
 HelpDoc help_doc;
 
-void hlp_viewer_reset() {
+void hlp_viewer_reset()
+{
     hlp_history_start("");
     hlp_auto_follow_forget();
     narrow_layout = 0;
 }
 
 // The label of the status numbers and the file name field on the frame.
-static void show_frame_labels(const HelpView* view) {
+static void show_frame_labels(const HelpView* view)
+{
     Window* frame = view->frame;
     wn_state_push(frame->attr);
     frame->flags &= static_cast<uint16_t>(~WN_BORDER);
@@ -46,14 +48,16 @@ static void show_frame_labels(const HelpView* view) {
 
 // The place a view opens at: the document's start place (kept inside the
 // page), or the first occurrence of its search text.
-static void open_at_start_place(HelpView* view) {
+static void open_at_start_place(HelpView* view)
+{
     const HelpDoc* doc = view->doc;
     view->left_column = std::max<int16_t>(doc->start_left_col, 0);
     view->cursor_column = std::clamp<int16_t>(doc->start_cursor_col, 0, static_cast<int16_t>(view->page_cols - 1));
     view->top_line = std::max<int16_t>(doc->start_top_line, 0);
     view->cursor_row = std::clamp<int16_t>(doc->start_cursor_row, 0, static_cast<int16_t>(view->page_rows - 1));
     view->redraw = HLP_REDRAW_PAGE;
-    if (doc->search_text[0] == '\0') return;
+    if (doc->search_text[0] == '\0')
+        return;
     int16_t line = 0, column = 0;
     if (!hlp_locate_target(doc, doc->search_text, static_cast<int16_t>(view->top_line + view->cursor_row), &line,
                            &column))
@@ -70,10 +74,12 @@ static void open_at_start_place(HelpView* view) {
     }
 }
 
-int hlp_view_document(HelpDoc* doc) {
+int hlp_view_document(HelpDoc* doc)
+{
     wn_cursor_shape(0);
     int handle = hlp_open_document(doc);
-    if (handle < 0) return HLP_VIEW_QUIT;
+    if (handle < 0)
+        return HLP_VIEW_QUIT;
 
     HelpView view{};
     view.doc = doc;
@@ -104,9 +110,11 @@ int hlp_view_document(HelpDoc* doc) {
 }
 
 int hlp_run_viewer(int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* file_name, const char* search_text,
-                   int16_t auto_follow) {
+                   int16_t auto_follow)
+{
     const bool own_timer = !tmr_installed;
-    if (own_timer) tmr_install(13107);
+    if (own_timer)
+        tmr_install(13107);
     HelpDoc* doc = &help_doc;
     HlpLayout layout = hlp_window_rect(&sx, &sy, &ex, &ey, con_columns, con_rows);
     if (layout != HLP_RECT_REJECTED) {
@@ -126,6 +134,7 @@ int hlp_run_viewer(int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* f
         }
         set_free(&viewer_set);
     }
-    if (own_timer) tmr_remove();
+    if (own_timer)
+        tmr_remove();
     return 0;
 }

@@ -19,17 +19,20 @@ namespace {
 
 // Line 1 shows "See Beta and Other here": Beta at column 4, Other at 13;
 // line 2 "pencil" whose target is nowhere.
-std::string doc_a() {
-    std::string s = "Start of A\n"
-                    "See `KEYWORD(Beta,BETA TOPIC); and `KEYWORD(Other,[B.HLP]B TARGET); here\n"
-                    "`KEYWORD(pencil,NOWHERE AT ALL);\n";
+std::string doc_a()
+{
+    std::string s =
+        "Start of A\n"
+        "See `KEYWORD(Beta,BETA TOPIC); and `KEYWORD(Other,[B.HLP]B TARGET); here\n"
+        "`KEYWORD(pencil,NOWHERE AT ALL);\n";
     for (int i = 3; i < 30; i++) s += "filler line " + std::to_string(i) + "\n";
     s += "BETA TOPIC is here\n";
     for (int i = 31; i < 60; i++) s += "more filler " + std::to_string(i) + "\n";
     return s;
 }
 
-std::string doc_b() {
+std::string doc_b()
+{
     std::string s = "Top of B\n";
     for (int i = 1; i < 5; i++) s += "b filler " + std::to_string(i) + "\n";
     s += "B TARGET line\n";
@@ -42,7 +45,8 @@ std::string field_text() { return pc_test_text(0, 7, 18); }
 
 using HelpFollow = ViewerScenario;
 
-TEST_F(HelpFollow, IntoAnotherFileAndBackToTheKeyword) {
+TEST_F(HelpFollow, IntoAnotherFileAndBackToTheKeyword)
+{
     write_file("A.HLP", doc_a());
     write_file("B.HLP", doc_b());
     step([] { keys({KBD_DOWN, 'o', KBD_RIGHT, KBD_ENTER}); });
@@ -61,7 +65,8 @@ TEST_F(HelpFollow, IntoAnotherFileAndBackToTheKeyword) {
     run("A.HLP");
 }
 
-TEST_F(HelpFollow, ElevenFollowsThenBackspaceGoesBackTenPlacesThenToTheStart) {
+TEST_F(HelpFollow, ElevenFollowsThenBackspaceGoesBackTenPlacesThenToTheStart)
+{
     // Line i shows "Tii next", its keyword leading to line i + 1.
     std::string s;
     char line[64];
@@ -93,7 +98,8 @@ TEST_F(HelpFollow, ElevenFollowsThenBackspaceGoesBackTenPlacesThenToTheStart) {
     run("C.HLP");
 }
 
-TEST_F(HelpFollow, IndexReturnsToTheStartAndForgetsTheHistory) {
+TEST_F(HelpFollow, IndexReturnsToTheStartAndForgetsTheHistory)
+{
     write_file("A.HLP", doc_a());
     write_file("B.HLP", doc_b());
     step([] { keys({KBD_DOWN, KBD_TAB, KBD_TAB, KBD_ENTER}); });
@@ -118,7 +124,8 @@ TEST_F(HelpFollow, IndexReturnsToTheStartAndForgetsTheHistory) {
     run("A.HLP");
 }
 
-TEST_F(HelpFollow, TargetFoundNowhereOnlyRemembersThePlace) {
+TEST_F(HelpFollow, TargetFoundNowhereOnlyRemembersThePlace)
+{
     write_file("A.HLP", doc_a());
     step([] { keys({KBD_DOWN, KBD_DOWN, KBD_RIGHT, KBD_ENTER}); });
     step([] {
@@ -135,7 +142,8 @@ TEST_F(HelpFollow, TargetFoundNowhereOnlyRemembersThePlace) {
     run("A.HLP");
 }
 
-TEST_F(HelpFollow, DoubleClickFollowsTwoSlowClicksOnlyMoveTheCursor) {
+TEST_F(HelpFollow, DoubleClickFollowsTwoSlowClicksOnlyMoveTheCursor)
+{
     write_file("A.HLP", doc_a());
     step([] {
         click(20, 10);
@@ -151,7 +159,8 @@ TEST_F(HelpFollow, DoubleClickFollowsTwoSlowClicksOnlyMoveTheCursor) {
     run("A.HLP");
 }
 
-TEST_F(HelpFollow, CommandKeywordRunsItsCommandAndRepaints) {
+TEST_F(HelpFollow, CommandKeywordRunsItsCommandAndRepaints)
+{
     write_file("R.HLP", "`KEYWORD(run it,{echo done > ran.txt});\nsecond line\n");
     step([] {
         pc_test_put(40, 10, 'Z', 0x4F);
@@ -167,12 +176,11 @@ TEST_F(HelpFollow, CommandKeywordRunsItsCommandAndRepaints) {
     run("R.HLP");
 }
 
-TEST_F(HelpFollow, FileNameFieldOpensTheFileTypedAndEscKeepsTheView) {
+TEST_F(HelpFollow, FileNameFieldOpensTheFileTypedAndEscKeepsTheView)
+{
     write_file("A.HLP", doc_a());
     write_file("B.HLP", doc_b());
-    step([] {
-        keys({KBD_DOWN, KEY_ALT_F, 'X', KBD_ESC});
-    });
+    step([] { keys({KBD_DOWN, KEY_ALT_F, 'X', KBD_ESC}); });
     step([] {
         EXPECT_EQ(field_text(), "A.HLP_______");
         EXPECT_EQ(status_line(), 2) << "Esc in the field changes nothing";
@@ -187,7 +195,8 @@ TEST_F(HelpFollow, FileNameFieldOpensTheFileTypedAndEscKeepsTheView) {
     run("A.HLP");
 }
 
-TEST_F(HelpFollow, ChainOfAutomaticFollowsStopsWhereItWasBefore) {
+TEST_F(HelpFollow, ChainOfAutomaticFollowsStopsWhereItWasBefore)
+{
     write_file("X.HLP", "x intro\n`KEYWORD(LOOP,[Y.HLP]LOOP);\n");
     write_file("Y.HLP", "y intro\n`KEYWORD(LOOP,[X.HLP]LOOP);\n");
     step([] {
@@ -198,7 +207,8 @@ TEST_F(HelpFollow, ChainOfAutomaticFollowsStopsWhereItWasBefore) {
     run("X.HLP", "LOOP", 1);
 }
 
-TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen) {
+TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen)
+{
     write_file("A.HLP", doc_a());
     step([] {
         EXPECT_EQ(status_line(), 31) << "the search landed on Beta, which was followed";
@@ -207,7 +217,8 @@ TEST_F(HelpFollow, AutomaticFollowOfTheWordFromTheScreen) {
     run("A.HLP", "Beta", 1);
 }
 
-TEST_F(HelpFollow, MissingFileBeepsAndEnds) {
+TEST_F(HelpFollow, MissingFileBeepsAndEnds)
+{
     run("NOPE.HLP");
     EXPECT_EQ(tones_played(), "512") << "the beep of a file that cannot be opened";
 }

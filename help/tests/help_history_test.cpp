@@ -20,8 +20,12 @@
 
 namespace {
 
-TEST(HelpStatusNumber, FourCharactersRightAligned) {
-    struct Case { int n; const char* text; };
+TEST(HelpStatusNumber, FourCharactersRightAligned)
+{
+    struct Case {
+        int n;
+        const char* text;
+    };
     const Case cases[] = {{1, "   1"}, {0, "    "}, {9, "   9"}, {10, "  10"}, {321, " 321"}, {9999, "9999"}};
     for (const Case& c : cases) {
         const char* text = hlp_format_number(c.n);
@@ -33,7 +37,8 @@ TEST(HelpStatusNumber, FourCharactersRightAligned) {
     EXPECT_EQ(hlp_format_number(-1), nullptr);
 }
 
-HistoryEntry place(const char* file, int line) {
+HistoryEntry place(const char* file, int line)
+{
     HistoryEntry e{};
     std::snprintf(e.file_name, sizeof e.file_name, "%s", file);
     e.left_column = static_cast<int16_t>(line % 7);
@@ -43,7 +48,8 @@ HistoryEntry place(const char* file, int line) {
     return e;
 }
 
-TEST(HelpHistory, PopsNewestFirstThenTheStartEntry) {
+TEST(HelpHistory, PopsNewestFirstThenTheStartEntry)
+{
     hlp_history_start("START.HLP");
     hlp_history_push(place("A.HLP", 10));
     hlp_history_push(place("B.HLP", 20));
@@ -69,7 +75,8 @@ TEST(HelpHistory, PopsNewestFirstThenTheStartEntry) {
     }
 }
 
-TEST(HelpHistory, ElevenPushesKeepTheNewestTen) {
+TEST(HelpHistory, ElevenPushesKeepTheNewestTen)
+{
     hlp_history_start("START.HLP");
     for (int i = 1; i <= 11; i++) hlp_history_push(place("F.HLP", i));
     EXPECT_EQ(history_count, 10);
@@ -77,7 +84,8 @@ TEST(HelpHistory, ElevenPushesKeepTheNewestTen) {
     EXPECT_STREQ(hlp_history_pop().file_name, "START.HLP") << "the first place was lost";
 }
 
-TEST(HelpHistory, PushAfterPopReusesTheFreedSlot) {
+TEST(HelpHistory, PushAfterPopReusesTheFreedSlot)
+{
     hlp_history_start("START.HLP");
     hlp_history_push(place("A.HLP", 1));
     hlp_history_push(place("B.HLP", 2));
@@ -88,7 +96,8 @@ TEST(HelpHistory, PushAfterPopReusesTheFreedSlot) {
     EXPECT_STREQ(hlp_history_pop().file_name, "A.HLP");
 }
 
-TEST(HelpHistory, LongStartNameIsCut) {
+TEST(HelpHistory, LongStartNameIsCut)
+{
     std::string name(60, 'N');
     hlp_history_start(name.c_str());
     EXPECT_EQ(std::string(hlp_history_pop().file_name), std::string(HLP_NAME_MAX, 'N'));
@@ -98,19 +107,22 @@ TEST(HelpHistory, LongStartNameIsCut) {
 // delivers one fast tick.
 class HelpRepeatPause : public ::testing::Test {
 protected:
-    void start(bool mouse) {
+    void start(bool mouse)
+    {
         ASSERT_EQ(hlp_test_start(25), 0);
         pc_mouse_set_installed(mouse);
         hlp_start_services();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         hlp_stop_services();
         pc_stop();
         pc_mouse_set_installed(false);
     }
 };
 
-TEST_F(HelpRepeatPause, RepeatsOfAHeldButtonTakeOneIdlePass) {
+TEST_F(HelpRepeatPause, RepeatsOfAHeldButtonTakeOneIdlePass)
+{
     start(true);
     pc_clock_advance(5);
     uint32_t before = tmr_ticks;
@@ -120,7 +132,8 @@ TEST_F(HelpRepeatPause, RepeatsOfAHeldButtonTakeOneIdlePass) {
     EXPECT_EQ(pc_headless_present_count(), presents + 1) << "the step is shown";
 }
 
-TEST_F(HelpRepeatPause, HeldButtonWaitsTheWholePause) {
+TEST_F(HelpRepeatPause, HeldButtonWaitsTheWholePause)
+{
     start(true);
     pc_mouse_report(8, 8, 0x01);
     pc_clock_advance(10);
@@ -131,7 +144,8 @@ TEST_F(HelpRepeatPause, HeldButtonWaitsTheWholePause) {
     EXPECT_LE(tmr_ticks - before, 60u);
 }
 
-TEST_F(HelpRepeatPause, ReleaseCutsThePauseShort) {
+TEST_F(HelpRepeatPause, ReleaseCutsThePauseShort)
+{
     start(true);
     pc_mouse_report(8, 8, 0x01);
     pc_clock_advance(10);
@@ -142,7 +156,8 @@ TEST_F(HelpRepeatPause, ReleaseCutsThePauseShort) {
     EXPECT_LE(tmr_ticks - before, 15u);
 }
 
-TEST_F(HelpRepeatPause, ReleaseBeforeThePauseDoesNotCount) {
+TEST_F(HelpRepeatPause, ReleaseBeforeThePauseDoesNotCount)
+{
     start(true);
     pc_mouse_report(8, 8, 0x01);
     pc_mouse_report(8, 8, 0x00);
@@ -151,7 +166,8 @@ TEST_F(HelpRepeatPause, ReleaseBeforeThePauseDoesNotCount) {
     EXPECT_EQ(hlp_repeat_pause(tmr_ticks - 6), 0);
 }
 
-TEST_F(HelpRepeatPause, WithoutMouseReturnsAtOnce) {
+TEST_F(HelpRepeatPause, WithoutMouseReturnsAtOnce)
+{
     start(false);
     pc_clock_advance(20);
     uint32_t before = tmr_ticks;

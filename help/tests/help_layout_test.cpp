@@ -17,43 +17,64 @@ namespace {
 class HelpLayout : public ::testing::Test {
 protected:
     WindowSet set{};
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(hlp_test_start(25), 0);
         ASSERT_EQ(hlp_build_layout(&set), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         set_free(&set);
         pc_stop();
     }
     // Opens the viewer window at (sx, sy) of width x height and returns the
     // item under screen cell (col, row).
-    void open(int16_t sx, int16_t sy, int16_t width, int16_t height, int16_t narrow) {
+    void open(int16_t sx, int16_t sy, int16_t width, int16_t height, int16_t narrow)
+    {
         hlp_place_layout(&set, sx, sy, width, height, narrow);
         ASSERT_EQ(set_open_window(&set, HLP_ITEM_VIEWER), 1);
     }
-    int16_t at(int col, int row) {
+    int16_t at(int col, int row)
+    {
         return set_hit_test(&set, HLP_ITEM_VIEWER, static_cast<int16_t>(col), static_cast<int16_t>(row));
     }
-    const char* label(int16_t i) {
+    const char* label(int16_t i)
+    {
         const SetItem& it = set.items[i];
-        if (it.type == ITEM_BUTTON) return static_cast<ButtonData*>(it.data)->text;
-        if (it.type == ITEM_CHECK) return static_cast<CheckData*>(it.data)->text;
+        if (it.type == ITEM_BUTTON)
+            return static_cast<ButtonData*>(it.data)->text;
+        if (it.type == ITEM_CHECK)
+            return static_cast<CheckData*>(it.data)->text;
         return "";
     }
 };
 
-TEST_F(HelpLayout, TwentyFiveItemsInTwoWindows) {
+TEST_F(HelpLayout, TwentyFiveItemsInTwoWindows)
+{
     ASSERT_EQ(set.count, HLP_ITEM_COUNT);
     EXPECT_EQ(set.items[HLP_ITEM_DIALOG].type, ITEM_WINDOW);
     EXPECT_EQ(set.items[HLP_ITEM_VIEWER].type, ITEM_WINDOW);
-    struct Named { int16_t item; const char* label; uint16_t hotkey; };
+    struct Named {
+        int16_t item;
+        const char* label;
+        uint16_t hotkey;
+    };
     const Named named[] = {
-        {HLP_ITEM_SEARCH_LABEL, "Search:", 0}, {HLP_ITEM_FORWARD, "[ ] Forward ", 'F'},
-        {HLP_ITEM_FROM_CURSOR, "[ ] From Csr", 'R'}, {HLP_ITEM_BACKWARD, "[ ] Backward", 'B'},
-        {HLP_ITEM_GLOBAL, "[ ] Global  ", 'G'}, {HLP_ITEM_CANCEL, "Cancel", 'C'}, {HLP_ITEM_OK, "OK", 'K'},
-        {HLP_ITEM_CASE, "[ ] Case Sensitive", 'A'}, {HLP_ITEM_CLOSE, "[\xFE]", 0x112},
-        {HLP_ITEM_SEARCH, "Search", 0x11F}, {HLP_ITEM_REPEAT, "Repeat", 0x113}, {HLP_ITEM_PREV_KEYWORD, "<<", 0},
-        {HLP_ITEM_NEXT_KEYWORD, ">>", '>'}, {HLP_ITEM_PREV, "Prev", 0x119}, {HLP_ITEM_INDEX, "Index", 0x117},
+        {HLP_ITEM_SEARCH_LABEL, "Search:", 0},
+        {HLP_ITEM_FORWARD, "[ ] Forward ", 'F'},
+        {HLP_ITEM_FROM_CURSOR, "[ ] From Csr", 'R'},
+        {HLP_ITEM_BACKWARD, "[ ] Backward", 'B'},
+        {HLP_ITEM_GLOBAL, "[ ] Global  ", 'G'},
+        {HLP_ITEM_CANCEL, "Cancel", 'C'},
+        {HLP_ITEM_OK, "OK", 'K'},
+        {HLP_ITEM_CASE, "[ ] Case Sensitive", 'A'},
+        {HLP_ITEM_CLOSE, "[\xFE]", 0x112},
+        {HLP_ITEM_SEARCH, "Search", 0x11F},
+        {HLP_ITEM_REPEAT, "Repeat", 0x113},
+        {HLP_ITEM_PREV_KEYWORD, "<<", 0},
+        {HLP_ITEM_NEXT_KEYWORD, ">>", '>'},
+        {HLP_ITEM_PREV, "Prev", 0x119},
+        {HLP_ITEM_INDEX, "Index", 0x117},
         {HLP_ITEM_QUIT, "Quit", 0x110},
     };
     for (const Named& n : named) {
@@ -67,7 +88,8 @@ TEST_F(HelpLayout, TwentyFiveItemsInTwoWindows) {
     EXPECT_EQ(static_cast<FieldData*>(set.items[HLP_ITEM_SEARCH_FIELD].data)->size, 41);
 }
 
-TEST_F(HelpLayout, DialogBoxesPairUpInTheirPanels) {
+TEST_F(HelpLayout, DialogBoxesPairUpInTheirPanels)
+{
     EXPECT_EQ(set.items[HLP_ITEM_FORWARD].group, HLP_ITEM_DIRECTION_PANEL);
     EXPECT_EQ(set.items[HLP_ITEM_BACKWARD].group, HLP_ITEM_DIRECTION_PANEL);
     EXPECT_EQ(set.items[HLP_ITEM_FROM_CURSOR].group, HLP_ITEM_ORIGIN_PANEL);
@@ -83,7 +105,8 @@ TEST_F(HelpLayout, DialogBoxesPairUpInTheirPanels) {
     EXPECT_EQ(set.items[HLP_ITEM_GLOBAL].flags & IF_ON, 0);
 }
 
-TEST_F(HelpLayout, WideLayoutOnTheWholeScreen) {
+TEST_F(HelpLayout, WideLayoutOnTheWholeScreen)
+{
     open(0, 0, 80, 25, 0);
     EXPECT_EQ(set.items[HLP_ITEM_TEXT].width, 78);
     EXPECT_EQ(set.items[HLP_ITEM_TEXT].height, 21);
@@ -116,7 +139,8 @@ TEST_F(HelpLayout, WideLayoutOnTheWholeScreen) {
     set_close_window(&set, HLP_ITEM_VIEWER);
 }
 
-TEST_F(HelpLayout, NarrowLayoutPutsTheButtonsInAColumn) {
+TEST_F(HelpLayout, NarrowLayoutPutsTheButtonsInAColumn)
+{
     open(0, 0, 50, 20, 1);
     EXPECT_EQ(set.items[HLP_ITEM_TEXT].width, 37);
     EXPECT_EQ(set.items[HLP_ITEM_TEXT].height, 18);
@@ -136,7 +160,8 @@ TEST_F(HelpLayout, NarrowLayoutPutsTheButtonsInAColumn) {
     set_close_window(&set, HLP_ITEM_VIEWER);
 }
 
-TEST_F(HelpLayout, RectangleAwayFromTheCorner) {
+TEST_F(HelpLayout, RectangleAwayFromTheCorner)
+{
     // 64 columns is already wide.
     open(10, 3, 64, 10, 0);
     EXPECT_EQ(at(10 + 2, 3 + 7), HLP_ITEM_SEARCH);

@@ -21,16 +21,19 @@ const std::string kManual = std::string(KOV_SOURCE_DIR) + "/help/manual";
 class HelpManual : public HelpTest {
 protected:
     // Loads a manual file into d with the full screen's 21 page rows.
-    bool load(HelpDoc* d, const char* name, int16_t* widest) {
+    bool load(HelpDoc* d, const char* name, int16_t* widest)
+    {
         hlp_init_document(d, name, "");
         d->text_window = &win;
         int handle = hlp_open_document(d);
-        if (handle < 0) return false;
+        if (handle < 0)
+            return false;
         return hlp_load_document(d, handle, 21, widest) == 1;
     }
 };
 
-TEST_F(HelpManual, EveryKeywordLeadsSomewhere) {
+TEST_F(HelpManual, EveryKeywordLeadsSomewhere)
+{
     setenv("KOVHELP", kManual.c_str(), 1);
     std::set<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(kManual)) files.insert(e.path().filename().string());
@@ -68,7 +71,8 @@ TEST_F(HelpManual, EveryKeywordLeadsSomewhere) {
     unsetenv("KOVHELP");
 }
 
-TEST_F(HelpManual, ShowsEveryMarkupCommandAtWork) {
+TEST_F(HelpManual, ShowsEveryMarkupCommandAtWork)
+{
     std::string all;
     for (const auto& e : std::filesystem::directory_iterator(kManual)) {
         std::ifstream in(e.path(), std::ios::binary);
@@ -79,6 +83,25 @@ TEST_F(HelpManual, ShowsEveryMarkupCommandAtWork) {
     for (const char* cmd : {"`COLOR(", "`COLOR_DEFAULT(", "`COLOR_KEYWORD(", "`CO(", "`CK(", "`SOUND(", "`DELAY(",
                             "`BLINK(", "`TAB(", "`KEYWORD(", ",[", ",{", "\f", "\t"})
         EXPECT_NE(all.find(cmd), std::string::npos) << cmd;
+}
+
+TEST_F(HelpManual, EveryTopicFitsOnePageOfTheFullScreen)
+{
+    // A topic longer than the 21 rows of the 80x25 viewer would spill one
+    // line onto a page the form feed then fills with blanks.
+    for (const auto& e : std::filesystem::directory_iterator(kManual)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string line;
+        int lines = 0, topic = 1;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '\f') {
+                lines = 0;
+                topic++;
+                continue;
+            }
+            EXPECT_LE(++lines, 21) << e.path().filename().string() << ", topic " << topic;
+        }
+    }
 }
 
 }  // namespace

@@ -13,21 +13,26 @@
 
 namespace {
 
-std::string doc_s() {
-    std::string s = "print at the start\n"                        // 0
-                    "some PRINT here and Print there\n"           // 1
-                    "nothing to see\n"                            // 2
-                    "Pr`CO(4,1);int split by a colour\n";         // 3
+std::string doc_s()
+{
+    std::string s =
+        "print at the start\n"                 // 0
+        "some PRINT here and Print there\n"    // 1
+        "nothing to see\n"                     // 2
+        "Pr`CO(4,1);int split by a colour\n";  // 3
     for (int i = 4; i < 49; i++) {
-        if (i == 10) s += std::string(90, '.') + "FARWORD\n";
-        else s += "filler " + std::to_string(i) + "\n";
+        if (i == 10)
+            s += std::string(90, '.') + "FARWORD\n";
+        else
+            s += "filler " + std::to_string(i) + "\n";
     }
-    s += "the last line holds ZEBRA";                             // 49, no line feed
+    s += "the last line holds ZEBRA";  // 49, no line feed
     return s;
 }
 
 // Opens the dialog, types the text into its field and presses OK.
-void search_for(const std::string& text) {
+void search_for(const std::string& text)
+{
     ViewerScenario::keys({KEY_ALT_S, 'S', KEY_CTRL_Y});
     ViewerScenario::type(text);
     ViewerScenario::keys({KBD_ENTER, 'K'});
@@ -35,7 +40,8 @@ void search_for(const std::string& text) {
 
 using HelpSearchDialog = ViewerScenario;
 
-TEST_F(HelpSearchDialog, ForwardPassesTheMatchAtTheCursorAndRepeatMovesOn) {
+TEST_F(HelpSearchDialog, ForwardPassesTheMatchAtTheCursorAndRepeatMovesOn)
+{
     write_file("S.HLP", doc_s());
     step([] { search_for("print"); });
     step([] {
@@ -58,7 +64,8 @@ TEST_F(HelpSearchDialog, ForwardPassesTheMatchAtTheCursorAndRepeatMovesOn) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, CaseSensitiveFindsOnlyTheExactText) {
+TEST_F(HelpSearchDialog, CaseSensitiveFindsOnlyTheExactText)
+{
     write_file("S.HLP", doc_s());
     step([] {
         keys({KBD_DOWN, KEY_ALT_S, 'A'});
@@ -73,7 +80,8 @@ TEST_F(HelpSearchDialog, CaseSensitiveFindsOnlyTheExactText) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, BackwardWithinTheLineThenUpToTheFirstLine) {
+TEST_F(HelpSearchDialog, BackwardWithinTheLineThenUpToTheFirstLine)
+{
     write_file("S.HLP", doc_s());
     step([] {
         keys({KBD_DOWN});
@@ -100,7 +108,8 @@ TEST_F(HelpSearchDialog, BackwardWithinTheLineThenUpToTheFirstLine) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, MatchOnTheLastLineFillsTheLastPage) {
+TEST_F(HelpSearchDialog, MatchOnTheLastLineFillsTheLastPage)
+{
     write_file("S.HLP", doc_s());
     step([] { search_for("zebra"); });
     step([] {
@@ -113,7 +122,8 @@ TEST_F(HelpSearchDialog, MatchOnTheLastLineFillsTheLastPage) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, MatchBeyondTheRightEdgeEndsAtTheEdge) {
+TEST_F(HelpSearchDialog, MatchBeyondTheRightEdgeEndsAtTheEdge)
+{
     write_file("S.HLP", doc_s());
     step([] { search_for("FARWORD"); });
     step([] {
@@ -125,7 +135,8 @@ TEST_F(HelpSearchDialog, MatchBeyondTheRightEdgeEndsAtTheEdge) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, GlobalStartsAtTheCursorColumnInTheFirstLine) {
+TEST_F(HelpSearchDialog, GlobalStartsAtTheCursorColumnInTheFirstLine)
+{
     write_file("S.HLP", doc_s());
     step([] {
         keys({KBD_DOWN, KBD_DOWN, KBD_DOWN, KBD_DOWN});
@@ -141,7 +152,8 @@ TEST_F(HelpSearchDialog, GlobalStartsAtTheCursorColumnInTheFirstLine) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, NothingFoundLeavesTheViewAsItWas) {
+TEST_F(HelpSearchDialog, NothingFoundLeavesTheViewAsItWas)
+{
     write_file("S.HLP", doc_s());
     step([] {
         keys({KBD_DOWN, KBD_RIGHT});
@@ -158,7 +170,8 @@ TEST_F(HelpSearchDialog, NothingFoundLeavesTheViewAsItWas) {
 
 bool is_on(int16_t item) { return (viewer_set.items[item].flags & IF_ON) != 0; }
 
-TEST_F(HelpSearchDialog, DialogBoxesExcludeEachOtherAndStaySetAfterCancel) {
+TEST_F(HelpSearchDialog, DialogBoxesExcludeEachOtherAndStaySetAfterCancel)
+{
     write_file("S.HLP", doc_s());
     step([] { keys({KEY_ALT_S, 'B', 'G', KBD_ESC}); });
     step([] {
@@ -189,7 +202,8 @@ TEST_F(HelpSearchDialog, DialogBoxesExcludeEachOtherAndStaySetAfterCancel) {
     run("S.HLP");
 }
 
-TEST_F(HelpSearchDialog, CaseOptionFollowsItsBoxWhenSwitchedOffByKey) {
+TEST_F(HelpSearchDialog, CaseOptionFollowsItsBoxWhenSwitchedOffByKey)
+{
     write_file("S.HLP", doc_s());
     // On by its key (the form returns), off by its key (the form goes on), Esc.
     step([] { keys({KEY_ALT_S, 'A', 'A', KBD_ESC}); });
@@ -206,7 +220,8 @@ TEST_F(HelpSearchDialog, CaseOptionFollowsItsBoxWhenSwitchedOffByKey) {
 
 namespace {
 
-TEST_F(HelpSearchDialog, MatchWiderThanTheTextAreaShowsFromItsStart) {
+TEST_F(HelpSearchDialog, MatchWiderThanTheTextAreaShowsFromItsStart)
+{
     // A 40x14 window: a narrow layout with a text area 27 columns wide.
     const std::string wide = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
     write_file("W.HLP", "top\n" + std::string(10, '.') + wide + "\n`KEYWORD(" + wide + ",top);\n");

@@ -13,9 +13,11 @@
 namespace {
 
 // Line 1 shows "See Beta and Other here": Beta at text column 4, Other at 13.
-std::string doc_a() {
-    std::string s = "Start of A\n"
-                    "See `KEYWORD(Beta,BETA TOPIC); and `KEYWORD(Other,[B.HLP]B TARGET); here\n";
+std::string doc_a()
+{
+    std::string s =
+        "Start of A\n"
+        "See `KEYWORD(Beta,BETA TOPIC); and `KEYWORD(Other,[B.HLP]B TARGET); here\n";
     for (int i = 2; i < 30; i++) s += "filler line " + std::to_string(i) + "\n";
     s += "BETA TOPIC is here\n";
     for (int i = 31; i < 60; i++) s += "more filler " + std::to_string(i) + "\n";
@@ -26,7 +28,8 @@ constexpr uint8_t SELECTED = 0x71, KEYWORD = 0x1E, FIRST_CHAR = 0x1B, TEXT = 0x1
 
 using HelpViewDisplay = ViewerScenario;
 
-TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons) {
+TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons)
+{
     write_file("A.HLP", doc_a());
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 10), "Start of A");
@@ -47,7 +50,8 @@ TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons) {
     run("A.HLP");
 }
 
-TEST_F(HelpViewDisplay, KeywordSelectedFromSecondCharacterToTheBlankAfterIt) {
+TEST_F(HelpViewDisplay, KeywordSelectedFromSecondCharacterToTheBlankAfterIt)
+{
     write_file("A.HLP", doc_a());
     step([] { keys({KBD_DOWN, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT}); });
     step([] {
@@ -72,7 +76,8 @@ TEST_F(HelpViewDisplay, KeywordSelectedFromSecondCharacterToTheBlankAfterIt) {
     run("A.HLP");
 }
 
-TEST_F(HelpViewDisplay, CursorMoveRedrawsOnlyHighlightingAndStatus) {
+TEST_F(HelpViewDisplay, CursorMoveRedrawsOnlyHighlightingAndStatus)
+{
     write_file("A.HLP", doc_a());
     step([] {
         pc_test_put(40, 10, 'Z', 0x4F);  // a mark the page drawing would overwrite
@@ -91,7 +96,8 @@ TEST_F(HelpViewDisplay, CursorMoveRedrawsOnlyHighlightingAndStatus) {
     run("A.HLP");
 }
 
-TEST_F(HelpViewDisplay, StatusNumbersStopAtTenThousand) {
+TEST_F(HelpViewDisplay, StatusNumbersStopAtTenThousand)
+{
     std::string big;
     for (int i = 0; i < 10010; i++) big += "line " + std::to_string(i + 1) + "\n";
     write_file("BIG.HLP", big);
@@ -109,7 +115,8 @@ TEST_F(HelpViewDisplay, StatusNumbersStopAtTenThousand) {
     run("BIG.HLP");
 }
 
-TEST_F(HelpViewDisplay, OnePageDocumentScrollsWithinItsLines) {
+TEST_F(HelpViewDisplay, OnePageDocumentScrollsWithinItsLines)
+{
     write_file("ONE.HLP", "one\ntwo\nthree\n");
     step([] {
         const ScrollData* bar = static_cast<const ScrollData*>(viewer_set.items[HLP_ITEM_VSCROLL].data);
@@ -130,7 +137,8 @@ TEST_F(HelpViewDisplay, OnePageDocumentScrollsWithinItsLines) {
     run("ONE.HLP");
 }
 
-TEST_F(HelpViewDisplay, HeldScrollArrowRepeatsUntilReleased) {
+TEST_F(HelpViewDisplay, HeldScrollArrowRepeatsUntilReleased)
+{
     write_file("A.HLP", doc_a());
     step([] {
         press_and_hold(79, 23);  // the vertical bar's down arrow
@@ -147,7 +155,8 @@ TEST_F(HelpViewDisplay, HeldScrollArrowRepeatsUntilReleased) {
     run("A.HLP");
 }
 
-TEST_F(HelpViewDisplay, SoundPlaysOnlyWhenThePageIsDrawnAnew) {
+TEST_F(HelpViewDisplay, SoundPlaysOnlyWhenThePageIsDrawnAnew)
+{
     std::string s = "`SOUND(440,2);tone line\n";
     for (int i = 1; i < 50; i++) s += "line " + std::to_string(i) + "\n";
     write_file("SND.HLP", s);
@@ -175,7 +184,8 @@ TEST_F(HelpViewDisplay, SoundPlaysOnlyWhenThePageIsDrawnAnew) {
     run("SND.HLP");
 }
 
-TEST_F(HelpViewDisplay, NarrowLayoutStopsTextBeforeTheButtons) {
+TEST_F(HelpViewDisplay, NarrowLayoutStopsTextBeforeTheButtons)
+{
     std::string s = "`KEYWORD(Beta,B);" + std::string(60, 'x') + "\n";
     for (int i = 0; i < 60; i++) s += std::string(50, static_cast<char>('a' + i % 26)) + "\n";
     write_file("N.HLP", s);

@@ -17,24 +17,27 @@
 namespace {
 
 // Line 1 shows "alpha  pear  Plum  peach  zeta" (columns 0, 7, 13, 19, 26).
-std::string doc_k() {
-    std::string s = "Keys page\n"
-                    "`KEYWORD(alpha,A1);  `KEYWORD(pear,P1);  `KEYWORD(Plum,P2);  `KEYWORD(peach,P3);  "
-                    "`KEYWORD(zeta,Z1);\n"
-                    "plain\n" +
-                    std::string(100, '-') + "`KEYWORD(quince,Q1);\n";
+std::string doc_k()
+{
+    std::string s =
+        "Keys page\n"
+        "`KEYWORD(alpha,A1);  `KEYWORD(pear,P1);  `KEYWORD(Plum,P2);  `KEYWORD(peach,P3);  "
+        "`KEYWORD(zeta,Z1);\n"
+        "plain\n" +
+        std::string(100, '-') + "`KEYWORD(quince,Q1);\n";
     for (int i = 4; i < 25; i++) s += "filler " + std::to_string(i) + "\n";
-    s += "`KEYWORD(second page,SP);\n";                                      // 25
+    s += "`KEYWORD(second page,SP);\n";  // 25
     for (int i = 26; i < 30; i++) s += "filler " + std::to_string(i) + "\n";
-    s += std::string(70, ' ') + "`KEYWORD(rightmost,R1);\n";                // 30
+    s += std::string(70, ' ') + "`KEYWORD(rightmost,R1);\n";  // 30
     for (int i = 31; i < 79; i++) s += "filler " + std::to_string(i) + "\n";
-    s += "end `KEYWORD(final,F1);";                                          // 79
+    s += "end `KEYWORD(final,F1);";  // 79
     return s;
 }
 
 using HelpViewKeys = ViewerScenario;
 
-TEST_F(HelpViewKeys, TabAndShiftTabStepThroughTheKeywords) {
+TEST_F(HelpViewKeys, TabAndShiftTabStepThroughTheKeywords)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({KBD_TAB}); });
     step([] {
@@ -53,7 +56,8 @@ TEST_F(HelpViewKeys, TabAndShiftTabStepThroughTheKeywords) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, TabToTheNextPageAndPartlyRightOfTheView) {
+TEST_F(HelpViewKeys, TabToTheNextPageAndPartlyRightOfTheView)
+{
     write_file("K.HLP", doc_k());
     step([] {
         for (int i = 0; i < 6; i++) keys({KBD_TAB});  // alpha .. zeta, then quince
@@ -74,7 +78,8 @@ TEST_F(HelpViewKeys, TabToTheNextPageAndPartlyRightOfTheView) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, TabOnTheLastKeywordGoesBackToItsStart) {
+TEST_F(HelpViewKeys, TabOnTheLastKeywordGoesBackToItsStart)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({KBD_CTRL_PGDN, KBD_HOME, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT}); });
     step([] {
@@ -91,7 +96,8 @@ TEST_F(HelpViewKeys, TabOnTheLastKeywordGoesBackToItsStart) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, LetterJumpForwardBackwardAndRound) {
+TEST_F(HelpViewKeys, LetterJumpForwardBackwardAndRound)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({'p'}); });
     step([] {
@@ -121,7 +127,8 @@ TEST_F(HelpViewKeys, LetterJumpForwardBackwardAndRound) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, LetterJumpScrollsToAKeywordOffTheVisibleColumns) {
+TEST_F(HelpViewKeys, LetterJumpScrollsToAKeywordOffTheVisibleColumns)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({'q'}); });
     step([] {
@@ -133,7 +140,8 @@ TEST_F(HelpViewKeys, LetterJumpScrollsToAKeywordOffTheVisibleColumns) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, PageDownOnTheLastPageMovesOnlyTheCursor) {
+TEST_F(HelpViewKeys, PageDownOnTheLastPageMovesOnlyTheCursor)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({KBD_CTRL_PGDN, KBD_UP, KBD_UP, KBD_UP}); });
     step([] {
@@ -150,7 +158,8 @@ TEST_F(HelpViewKeys, PageDownOnTheLastPageMovesOnlyTheCursor) {
     run("K.HLP");
 }
 
-TEST_F(HelpViewKeys, CtrlOStartsAShellAndDrawsTheViewerAgain) {
+TEST_F(HelpViewKeys, CtrlOStartsAShellAndDrawsTheViewerAgain)
+{
     write_file("K.HLP", doc_k());
     // The "shell" leaves a mark and ends at once.
     write_file("shell.sh", "#!/bin/sh\necho ran >> \"" + dir_ + "/shell.log\"\n");
@@ -172,7 +181,8 @@ TEST_F(HelpViewKeys, CtrlOStartsAShellAndDrawsTheViewerAgain) {
     unsetenv("COMSPEC");
 }
 
-TEST_F(HelpViewKeys, PressesOnNoItemAreNoKeys) {
+TEST_F(HelpViewKeys, PressesOnNoItemAreNoKeys)
+{
     write_file("K.HLP", doc_k());
     step([] { keys({KBD_DOWN}); });
     step([] {

@@ -28,7 +28,8 @@ namespace {
 // A viewer that loops without ever waiting for input never reaches the idle
 // hook; the alarm ends such a test instead of letting it hang.
 constexpr unsigned HANG_SECONDS = 60;
-void on_hang(int) {
+void on_hang(int)
+{
     const char msg[] = "viewer scenario: no progress for 60 s, the viewer loops without waiting\n";
     (void)!write(2, msg, sizeof msg - 1);
     _exit(1);
@@ -40,7 +41,8 @@ constexpr int SETTLE_PASSES = 120;
 constexpr long GIVE_UP_PASSES = 400000;
 }  // namespace
 
-void ViewerScenario::SetUp() {
+void ViewerScenario::SetUp()
+{
     char tmpl[] = "/tmp/kovhelp-viewer-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
@@ -57,7 +59,8 @@ void ViewerScenario::SetUp() {
     alarm(HANG_SECONDS);
 }
 
-void ViewerScenario::TearDown() {
+void ViewerScenario::TearDown()
+{
     alarm(0);
     kbd_set_idle(nullptr);
     current_ = nullptr;
@@ -69,22 +72,26 @@ void ViewerScenario::TearDown() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-void ViewerScenario::write_file(const std::string& name, const std::string& text) {
+void ViewerScenario::write_file(const std::string& name, const std::string& text)
+{
     std::ofstream out(dir_ + "/" + name, std::ios::binary);
     out << text;
 }
 
-void ViewerScenario::run(const char* file, const char* search, int16_t auto_follow) {
+void ViewerScenario::run(const char* file, const char* search, int16_t auto_follow)
+{
     hlp_run_viewer(0, 0, 79, 24, file, search, auto_follow);
     finish_run();
 }
 
-void ViewerScenario::run_in(const char* file, int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* search) {
+void ViewerScenario::run_in(const char* file, int16_t sx, int16_t sy, int16_t ex, int16_t ey, const char* search)
+{
     hlp_run_viewer(sx, sy, ex, ey, file, search, 0);
     finish_run();
 }
 
-void ViewerScenario::finish_run() {
+void ViewerScenario::finish_run()
+{
     EXPECT_EQ(next_step_, steps_.size()) << "the viewer ended before every step ran";
     EXPECT_FALSE(gave_up_);
     steps_.clear();
@@ -95,21 +102,25 @@ void ViewerScenario::finish_run() {
     quiet_passes_ = 0;
 }
 
-void ViewerScenario::idle_hook() {
-    if (current_ != nullptr) current_->on_idle();
+void ViewerScenario::idle_hook()
+{
+    if (current_ != nullptr)
+        current_->on_idle();
 }
 
 // The viewer waits for input by passes that each end in an input wait of the
 // headless PC, which stops the test when the script has run out. So while
 // the viewer settles, each pass gets a one-pass wait of its own; only after
 // SETTLE_PASSES passes with nothing else queued does the next step run.
-void ViewerScenario::on_idle() {
+void ViewerScenario::on_idle()
+{
     if (++hook_calls_ > GIVE_UP_PASSES && !gave_up_) {
         gave_up_ = true;
         ADD_FAILURE() << "the viewer did not end";
     }
     const int queued = pc_headless_queue_size();
-    if (queued == 1 && settle_wait_queued_) return;  // our own wait, not yet taken
+    if (queued == 1 && settle_wait_queued_)
+        return;  // our own wait, not yet taken
     settle_wait_queued_ = false;
     if (queued != 0) {
         quiet_passes_ = 0;
@@ -132,25 +143,27 @@ void ViewerScenario::on_idle() {
     }
 }
 
-static uint16_t key_word(uint16_t code) {
-    return code < 0x100 ? code : static_cast<uint16_t>((code - 0x100) << 8);
-}
+static uint16_t key_word(uint16_t code) { return code < 0x100 ? code : static_cast<uint16_t>((code - 0x100) << 8); }
 
-void ViewerScenario::keys(std::initializer_list<uint16_t> codes) {
+void ViewerScenario::keys(std::initializer_list<uint16_t> codes)
+{
     for (uint16_t c : codes) pc_headless_queue_key(key_word(c));
 }
 
-void ViewerScenario::type(const std::string& text) {
+void ViewerScenario::type(const std::string& text)
+{
     for (unsigned char c : text) pc_headless_queue_key(c);
 }
 
 // The mouse driver counts 8 units a text column and 8 a row.
-void ViewerScenario::click(int col, int row) {
+void ViewerScenario::click(int col, int row)
+{
     pc_headless_queue_mouse(col * 8, row * 8, 1);
     pc_headless_queue_mouse(col * 8, row * 8, 0);
 }
 
-void ViewerScenario::double_click(int col, int row) {
+void ViewerScenario::double_click(int col, int row)
+{
     click(col, row);
     click(col, row);
 }
@@ -162,10 +175,12 @@ void ViewerScenario::wait_ticks(int passes) { pc_headless_queue_wait(passes); }
 std::string ViewerScenario::row(int r) { return pc_test_row_text(r); }
 std::string ViewerScenario::text_row(int page_row) { return pc_test_text(page_row + 1, 1, 78); }
 
-static int number_at(int col) {
+static int number_at(int col)
+{
     std::string s = pc_test_text(0, col, col + 3);
     size_t start = s.find_first_not_of(' ');
-    if (start == std::string::npos) return -1;
+    if (start == std::string::npos)
+        return -1;
     return std::atoi(s.c_str() + start);
 }
 int ViewerScenario::status_line() { return number_at(66); }
@@ -176,7 +191,8 @@ int ViewerScenario::cursor_row() { return pc_test_cursor().row; }
 
 int ViewerScenario::tone_count() { return static_cast<int>(pc_tones().size()); }
 
-std::string ViewerScenario::tones_played() {
+std::string ViewerScenario::tones_played()
+{
     std::string out;
     for (const PcTone& tone : pc_tones()) out += (out.empty() ? "" : " ") + std::to_string(tone.hz);
     return out;

@@ -39,9 +39,9 @@ public:
     static void wait_ticks(int passes);
 
     // What the screen shows.
-    static std::string row(int r);                    // text of a screen row
-    static std::string text_row(int page_row);        // the text area's row, as shown (78 columns)
-    static int status_line();                         // the Line number on the frame, -1 when blank
+    static std::string row(int r);              // text of a screen row
+    static std::string text_row(int page_row);  // the text area's row, as shown (78 columns)
+    static int status_line();                   // the Line number on the frame, -1 when blank
     static int status_col();
     static uint8_t attr(int col, int row);
     // Screen cell of the hardware cursor.
@@ -54,6 +54,7 @@ public:
 
 protected:
     std::string dir_;
+
 private:
     void on_idle();
     void finish_run();
@@ -71,5 +72,5 @@ private:
 
 // Key codes the tests press that the console layer has no name for.
 constexpr uint16_t KEY_CTRL_O = 15, KEY_CTRL_Y = 25;
-constexpr uint16_t KEY_ALT_S = 0x11F, KEY_ALT_R = 0x113, KEY_ALT_P = 0x119, KEY_ALT_I = 0x117,
-                   KEY_ALT_Q = 0x110, KEY_ALT_F = 0x121, KEY_ALT_E = 0x112;
+constexpr uint16_t KEY_ALT_S = 0x11F, KEY_ALT_R = 0x113, KEY_ALT_P = 0x119, KEY_ALT_I = 0x117, KEY_ALT_Q = 0x110,
+                   KEY_ALT_F = 0x121, KEY_ALT_E = 0x112;

@@ -26,22 +26,28 @@ constexpr int kStepMs = 20000;
 
 const VTermModifier ALT = VTERM_MOD_ALT, CTRL = VTERM_MOD_CTRL;
 
-bool row_starts(VtHarness& vt, int row, const std::string& text) {
+bool row_starts(VtHarness& vt, int row, const std::string& text)
+{
     return vt.row_text(row).compare(0, text.size(), text) == 0;
 }
 
-bool wait_row(VtHarness& vt, int row, const std::string& text) {
-    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs);
+// Each wait also lets the rest of the update land: a whole screen may reach
+// the terminal in several writes, and the status row comes first.
+bool wait_row(VtHarness& vt, int row, const std::string& text)
+{
+    return vt.wait_for([&] { return row_starts(vt, row, text); }, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
 // The status field on the frame: "Line:" and "Col:" with their numbers.
-bool wait_status(VtHarness& vt, int line, int col) {
+bool wait_status(VtHarness& vt, int line, int col)
+{
     char want[32];
     std::snprintf(want, sizeof want, "Line:%4d Col:%4d", line, col);
-    return vt.wait_for_text(want, kStepMs);
+    return vt.wait_for_text(want, kStepMs) && vt.wait_quiet(20, kStepMs);
 }
 
-TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
+TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
+{
     VtHarness vt(25, 80);
     vt.set_env("KOVHELP", kManualDir);
     vt.prefill("caller's screen line\r\n");
@@ -107,7 +113,8 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack) {
     EXPECT_TRUE(vt.cursor_visible());
 }
 
-TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero) {
+TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero)
+{
     VtHarness vt(25, 80);
     vt.set_env("KOVHELP", kManualDir);
     ASSERT_TRUE(vt.start({kKovhelp, "NO_SUCH.HLP"}));
@@ -119,7 +126,8 @@ TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero) {
     EXPECT_FALSE(vt.altscreen());
 }
 
-TEST(KovhelpViewerE2e, WordAtTheCallersCursorIsFollowedAtStart) {
+TEST(KovhelpViewerE2e, WordAtTheCallersCursorIsFollowedAtStart)
+{
     // The caller's screen in /dev/vcsa layout, its cursor on "Searching".
     char name[] = "/tmp/kovhelp-screen-XXXXXX";
     int fd = mkstemp(name);
