@@ -90,9 +90,12 @@ TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane) 
     const std::string pane_before = tmux_out("capture-pane -p -e -t ctx");
 
     vt.send("\x02?");   // the prefix, then the binding
-    ASSERT_TRUE(vt.wait_for_text("USING THE MOUSE", 20000)) << vt.screen_text();
-    EXPECT_TRUE(vt.screen_contains("Search")) << vt.screen_text();
-    EXPECT_TRUE(vt.screen_contains("Line:")) << vt.screen_text();
+    // The whole viewer: its page at the topic the word leads to, the status
+    // line and the buttons, which are drawn last.
+    EXPECT_TRUE(vt.wait_for([&] { return vt.screen_contains("USING THE MOUSE") && vt.screen_contains("Line:") &&
+                                         vt.screen_contains("Search") && vt.screen_contains("Quit"); },
+                            20000))
+        << vt.screen_text();
     EXPECT_EQ(tmux_out("display -p -t ctx '#{pane_current_command}'"), "cat\n") << "the pane's program runs on";
 
     vt.send("\x1b");   // Esc quits the viewer, and the popup closes with it
