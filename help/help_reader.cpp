@@ -43,20 +43,29 @@ const HlpReadLine* hlp_reader_last_line()
     return &last_line;
 }
 
+// The most of a file that decides its reading: more than the longest
+// document holds (HLP_MAX_LINES lines of 255 characters of up to 4 bytes),
+// so a huge file is not read through twice for a part that is never shown.
+static constexpr size_t choose_limit = size_t{64} << 20;
+
 int hlp_reader_choose(int handle)
 {
     HlpUtf8Test test{};
     unsigned char chunk[16384];
     bool ended = false;
-    while (!ended) {
+    size_t scanned = 0;
+    while (!ended && scanned < choose_limit) {
         const long n = dos_read(handle, chunk, sizeof chunk);
         if (n < 0) {
             test.invalid = true;
             break;
         }
-        if (n == 0)
+        if (n == 0) {
+            ended = true;
             break;
+        }
         size_t length = static_cast<size_t>(n);
+        scanned += length;
         if (const void* mark = std::memchr(chunk, end_of_file_mark, length)) {
             length = static_cast<size_t>(static_cast<const unsigned char*>(mark) - chunk);
             ended = true;
@@ -65,6 +74,8 @@ int hlp_reader_choose(int handle)
         if (test.invalid)
             break;
     }
+    if (!ended)
+        test.pending_length = 0;   // cut by the limit, not by the file's end
     const int chosen = dos_seek(handle, 0) == 0 ? hlp_utf8_test_result(&test) : HLP_READING_BYTES;
     hlp_reader_reset();
     reading = chosen;

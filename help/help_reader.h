@@ -12,7 +12,8 @@ constexpr int HLP_READING_UTF8 = 1;    // UTF-8, each character turned into a PC
 // Decides the reading of the open file: HLP_READING_UTF8 when everything up
 // to its end (or a Ctrl-Z) is valid UTF-8 with at least one multi-byte
 // character, else HLP_READING_BYTES (ASCII text, code page 437 text, and a
-// file that cannot be read or rewound). Reads the file once and puts its
+// file that cannot be read or rewound). Only the first 64 MiB count, more
+// than any document holds. Reads the file once and puts its
 // position back at the start; returns the reading, which hlp_read_line then
 // uses until the end of the file (hlp_reader_reset).
 int hlp_reader_choose(int handle);
