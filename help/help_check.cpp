@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "help/help_doc.h"
+#include "help/help_markup_text.h"
 #include "help/help_reader.h"
 #include "help/help_search.h"
 #include "pc/pc_keyboard.h"
@@ -46,6 +48,7 @@ struct Loaded {
 // Everything the watch of one load collects.
 struct Watch {
     std::string file;
+    const HelpDoc* doc;   // the document being loaded (its tab width as each line comes)
     std::vector<HlpFinding>* out;
     std::vector<int> file_line_of;   // document line -> the file's line
     int last_cut_line = 0;
@@ -54,9 +57,33 @@ struct Watch {
     bool too_long = false;
 };
 
+// Whether the loader has to cut line: its length once the tabs are expanded
+// (at tab_width, trailing white space dropped) and the colour commands are
+// written in around each keyword (11 characters before it and, when a
+// semicolon follows, 11 after) would not fit the line's work area.
+bool outgrows_work_area(const char* line, int16_t tab_width)
+{
+    const size_t width = tab_width < 1 ? 1 : static_cast<size_t>(tab_width);
+    size_t length = 0;
+    size_t kept = 0;   // the length without the trailing white space
+    size_t inserted = 0;
+    for (size_t i = 0; line[i]; i++) {
+        const char c = line[i];
+        length += c == '\t' ? width - length % width : 1;
+        if (c != ' ' && (c < 9 || c > 13))
+            kept = length;
+        if (hlp_is_keyword_at(line, i))
+            inserted += std::strchr(line + i, ';') ? 22 : 11;
+    }
+    return kept + inserted > static_cast<size_t>(HLP_LINE_MAX);
+}
+
 void on_line(void* context, int16_t index, const char* line, const HlpReadLine* read)
 {
     Watch& w = *static_cast<Watch*>(context);
+    if (outgrows_work_area(line, w.doc->tab_width))
+        w.out->push_back({w.file, read->file_line, true,
+                          "line too long once its tabs are expanded and its keywords coloured: its end is lost"});
     if (w.file_line_of.size() <= static_cast<size_t>(index))
         w.file_line_of.resize(static_cast<size_t>(index) + 1, read->file_line);
     w.file_line_of[static_cast<size_t>(index)] = read->file_line;
@@ -173,8 +200,8 @@ std::string hlp_finding_text(const HlpFinding& f)
 int hlp_check_file(const std::string& name, std::vector<HlpFinding>* out)
 {
     std::vector<HlpFinding> found;
-    Watch watch{name, &found, {}, 0, 0, HLP_READING_BYTES, false};
     Loaded loaded;
+    Watch watch{name, &loaded.doc, &found, {}, 0, 0, HLP_READING_BYTES, false};
     // A DELAY waits on the PC's clock; a key left in the buffer tells the
     // idle loop that this is no wait for input that never comes.
     if (!pc_kbd_waiting())

@@ -42,6 +42,9 @@ const std::string utf8_note = "A.HLP: note: read as UTF-8, each character shown 
 
 TEST_F(HelpCheck, EachKindOfFinding) {
     const std::string long_line = std::string(300, 'x') + "\n";
+    std::string keywords_line;   // 12 keywords of 15 characters: 180, and 264 written in
+    for (int i = 0; i < 12; i++)
+        keywords_line += "`KEYWORD(ab,T);";
     const struct {
         const char* name;
         std::string text;
@@ -90,6 +93,12 @@ TEST_F(HelpCheck, EachKindOfFinding) {
           "A.HLP:1: note: keyword \"List\" runs the command \"ls\""}},
         {"a long line, once", std::string(600, 'x') + "\n", 0644,
          {"A.HLP:1: error: line longer than 255 characters: the rest goes on a line of its own"}},
+        {"a line whose keyword colours do not fit", keywords_line + "\nT\n", 0644,
+         {"A.HLP:1: error: line too long once its tabs are expanded and its keywords coloured: its end is lost"}},
+        {"a line whose tabs do not fit", "`TAB(4);\n" + std::string(64, '\t') + "x\n", 0644,
+         {"A.HLP:2: error: line too long once its tabs are expanded and its keywords coloured: its end is lost"}},
+        {"tabs that fit, trailing ones dropped", "x" + std::string(63, '\t') + "y" + std::string(150, '\t') + "\n",
+         0644, {}},
         {"line numbers are the file's", long_line + "\f\n" + long_line + "`FOO();\n", 0644,
          {"A.HLP:1: error: line longer than 255 characters: the rest goes on a line of its own",
           "A.HLP:3: error: line longer than 255 characters: the rest goes on a line of its own",
