@@ -16,8 +16,8 @@ struct HlpFinding {
 
 // Findings of the markup commands of one line as read from the file (before
 // tabs are expanded): unknown command names, a missing "(", a missing
-// delimiter or closing ")" and a missing ";", and a note for every DOS
-// command. Appends to *out with file and line as given.
+// delimiter or closing ")" and a missing ";", colour names the COLOR
+// commands do not know, and a note for every DOS command and command keyword. Appends to *out with file and line as given.
 void hlp_check_commands(const std::string& file, int line, const char* text, std::vector<HlpFinding>* out);
 
 // Checks the help file name, found and loaded as the viewer finds and loads
