@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 #include "testing/vterm_harness.h"
 
@@ -106,6 +107,31 @@ TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane) 
     EXPECT_EQ(tmux_out("capture-pane -p -e -t ctx"), pane_before);
     EXPECT_EQ(tmux_out("display -p -t ctx '#{cursor_x},#{cursor_y}'"), "11,0\n");
     EXPECT_EQ(vt.row_text(0).substr(0, 21), "Look up: Mouse please");
+}
+
+// A pane too small for kovhelp gets a message instead of a popup; outside
+// tmux and with bad arguments kovhelp-tmux says so.
+TEST_F(KovhelpTmuxPopup, RefusesWhereKovhelpCannotRun) {
+    ASSERT_EQ(tmux("-f /dev/null new-session -d -s small -x 60 -y 20 -- sh -c 'exec cat'"), 0);
+    std::string socket_path = tmux_out("display -p '#{socket_path}'");
+    ASSERT_FALSE(socket_path.empty());
+    socket_path.pop_back();
+    ProgramOptions inside;
+    inside.set_env = {{"TMUX", socket_path + ",0,0"}};
+    inside.unset_env = {"TMUX_PANE"};
+    ProgramRun r = run_program(kovhelp_tmux, {"-t", "small"}, inside);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kovhelp-tmux: kovhelp needs a pane of at least 80x25; this one is 60x20\n");
+
+    ProgramOptions outside;
+    outside.unset_env = {"TMUX", "TMUX_PANE"};
+    r = run_program(kovhelp_tmux, {}, outside);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not inside tmux"), std::string::npos) << r.err;
+
+    r = run_program(kovhelp_tmux, {"--bogus"}, outside);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: kovhelp-tmux"), std::string::npos) << r.err;
 }
 
 }  // namespace
