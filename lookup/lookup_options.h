@@ -9,7 +9,6 @@ namespace lookup {
 
 inline constexpr char LKP_OPTSTRING[] = "f:p:m:t";
 inline constexpr size_t LKP_ADDR_MAX = 31;   // -m: longer texts are cut
-inline constexpr size_t LKP_CALL_MAX = 7;    // longest callsign an index key holds
 // Written to standard error after a usage error, so that a person who runs
 // the program by hand learns what it wants; stdout stays silent. A directory
 // of one character is refused (callers rely on that rule), hence the hint.
@@ -48,7 +47,7 @@ int lkp_parse_hex(const char* text, uint32_t* value);
 int lkp_parse_options(int argc, char** argv, LkpOptions* o);
 
 // The callsign as looked up: a to z made upper case, trailing blanks removed
-// (leading blanks stay). Nothing is cut: a callsign longer than LKP_CALL_MAX
+// (leading blanks stay). Nothing is cut: a callsign longer than IDX_KEY_LEN
 // cannot be in the index, and the lookup reports it as not found rather than
 // finding whoever holds its first 7 characters.
 std::string lkp_normalise_call(const char* arg);

@@ -66,9 +66,8 @@ int tavlin_run(int argc, char** argv) {
 
     // The result buffer: the caller's shared-memory segment or our own. A -m
     // text that reads as 0 names no segment: it still counts as "-m given"
-    // for the usage rules,
-    // the answer goes to our own buffer and so only to the -f file, if any,
-    // and the exit status tells the outcome. Callers rely on "-m 0" meaning
+    // for the usage rules, the answer goes to our own buffer and so only to
+    // the -f file, if any, and the exit status tells the outcome. Callers rely on "-m 0" meaning
     // exactly that, so a segment whose id is 0 cannot be named (lookup_shm.h).
     uint8_t* shm = nullptr;
     uint8_t* stuff = g_own_buffer;
