@@ -106,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pc_test_start(25) != 0)
         std::abort();
     hlp_reset();
-    vid_reset();
     Window win{};
     if (wn_create(0, 0, 79, 24, 1, 0, &win) != 0)
         std::abort();
