@@ -14,11 +14,12 @@ RUNS=${RUNS:-7}
 BUILD=${BUILD:-$root/build-bench}
 WORK=${WORK:-$BUILD/bench-data}
 
+SOURCE=${KOV_BENCH_SOURCE:-$root}   # the CMake project to configure
 for tool in cmake python3; do
   command -v "$tool" >/dev/null || { echo "bench/batch.sh: $tool is needed" >&2; exit 1; }
 done
 echo "== building (Release) in $BUILD"
-cmake -S "$root" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKOV_BENCH=ON -DKOV_TESTS=OFF >/dev/null
+cmake -S "$SOURCE" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKOV_BENCH=ON -DKOV_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target tavlin tavlin-build tavlin-bench-gen tavlin-bench-empty >/dev/null
 bin=$BUILD/bin
 bb=$BUILD/bench
