@@ -4,6 +4,8 @@
 // cursor, fonts in graphics mode, and the graphics controller underneath.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -346,7 +348,10 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     for (int c = 0; c < 256; c++)   // the whole font
         wn_putc(static_cast<uint8_t>(c), &v);
     vid_set_palette_reg(1, vid_rgb_to_ega(0, 1, 3));   // a lighter blue
-    std::string path = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    // This run's own file, put in place at the end: the suite runs this binary
+    // twice at once (each test alone, and all of them shuffled).
+    const std::string sample = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    const std::string path = sample + "." + std::to_string(getpid());
     ASSERT_EQ(pc_vga_write_ppm(path.c_str(), 640, 480), 0);
     const std::string header = "P6\n640 480\n255\n";
     const std::string image = read_file(path);
@@ -380,6 +385,7 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     EXPECT_TRUE(white) << "the C of the first word, white on black";
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 641, 480), -1);
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 640, 900), -1);
+    EXPECT_EQ(std::rename(path.c_str(), sample.c_str()), 0);
     wn_remove(&v);
     wn_remove(&w);
 }
