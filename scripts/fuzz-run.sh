@@ -25,6 +25,14 @@ fi
 # committed seeds. -timeout: one input may take this long (sanitizers, a
 # loaded machine) before it counts as a hang. libFuzzer's own exit code for
 # a fault is 77, which ctest would read as "skipped": every fault exits 1.
-exec "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+# The files a target writes for each input go to a scratch directory of
+# this run (in memory where there is /dev/shm), removed afterwards.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$shm/kov-fuzz.XXXXXX")   # short: see testing/fuzz_files.h
+trap 'rm -rf "$scratch"' EXIT
+status=0
+KOV_FUZZ_SCRATCH=$scratch "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
   -error_exitcode=1 -timeout_exitcode=1 \
-  -artifact_prefix="$work/artifacts/$name-" -print_final_stats=1 "${dirs[@]}"
+  -artifact_prefix="$work/artifacts/$name-" -print_final_stats=1 "${dirs[@]}" || status=$?
+exit "$status"
