@@ -1,7 +1,7 @@
 // help_line_store.cpp - line texts kept in large blocks. A 32,000-line file
 // stored line by line took 32,000 allocations, each with its own header and
-// rounding, and as many releases at the end of the view; a block holds a
-// few hundred lines and needs a quarter less memory for them.
+// rounding, and as many releases at the end of the view (2 ms of its 2.5);
+// a block holds a few hundred lines.
 #include "help/help_line_store.h"
 
 #include <cstdint>
@@ -11,6 +11,14 @@
 #include "window/window_alloc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define KOV_LINE_STORE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_LINE_STORE_ASAN 1
+#endif
+#endif
+
+#if defined(KOV_LINE_STORE_ASAN)
 #include <sanitizer/asan_interface.h>
 #define KOV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define KOV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
