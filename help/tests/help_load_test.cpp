@@ -200,7 +200,7 @@ TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {
     } cases[] = {
         {"CR LF split", "ab\r\ncd\n", 3, {"ab", "cd", ""}},
         {"LF first in a read", "ab\ncd", 2, {"ab", "cd"}},
-        {"full line, LF next read", std::string(255, 'y') + "\nz\0z\n", 255, {std::string(255, 'y'), "z z", ""}},
+        {"full line, LF next read", std::string(255, 'y') + std::string("\nz\0z\n", 5), 255, {std::string(255, 'y'), "z z", ""}},
         {"full line, byte next read", std::string(256, 'y') + "\n", 255, {std::string(255, 'y'), "y", ""}},
     };
     for (const auto& c : cases) {
@@ -325,14 +325,16 @@ TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
 }
 
 TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
-    // Lines share blocks; a full line takes 255 + 2 bytes rounded to 264.
-    // The allocations: 2 tables, the first block, the tables grown at 128
-    // lines (2), the last line's keyword, then the second block, which fails.
-    const int per_block = static_cast<int>(HLP_LINE_BLOCK_SIZE / 264);
+    // Lines share blocks; a line of 254 characters takes 256 bytes, so 256
+    // of them fill the first block. The allocations: 2 tables, the first
+    // block, the tables grown at 128 and at 256 lines (2 each), the last
+    // line's keyword, then the second block, which fails.
+    const int per_block = static_cast<int>(HLP_LINE_BLOCK_SIZE / 256);
+    ASSERT_EQ(per_block, 256);
     std::string full_lines;
     for (int i = 0; i < per_block; i++)
-        full_lines += std::string(255, 'x') + "\n";
-    wn_alloc_fail_after(2 + 1 + 2 + 1);
+        full_lines += std::string(254, 'x') + "\n";
+    wn_alloc_fail_after(2 + 1 + 2 + 2 + 1);
     const int result = load(full_lines + "`KEYWORD(k,T);", 3);
     wn_alloc_fail_after(-1);
     EXPECT_EQ(result, 1);
@@ -344,7 +346,7 @@ TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
     // A form-feed line without memory loses its remaining copies too, and
     // the page fill stops.
     hlp_free_document(&doc);
-    wn_alloc_fail_after(2 + 1 + 2);
+    wn_alloc_fail_after(2 + 1 + 2 + 2);
     EXPECT_EQ(load(full_lines + "\fb\nc", 6), 1);
     wn_alloc_fail_after(-1);
     EXPECT_EQ(doc.line_count, per_block);
@@ -354,7 +356,7 @@ TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
     hlp_free_document(&doc);
     ASSERT_EQ(load(full_lines + "next\n", 3), 1);
     ASSERT_EQ(doc.line_count, per_block + 2);
-    EXPECT_EQ(std::string(doc.lines[per_block - 1]), std::string(255, 'x'));
+    EXPECT_EQ(std::string(doc.lines[per_block - 1]), std::string(254, 'x'));
     EXPECT_STREQ(doc.lines[per_block], "next");
     EXPECT_STREQ(doc.lines[per_block + 1], "");
 }
