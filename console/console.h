@@ -63,5 +63,8 @@ uint8_t vid_swap_attr(uint8_t attr);
 // The Ctrl-C (INT 23h) and Ctrl-Break (INT 1Bh) handler of con_start: does nothing.
 void con_break_handler();
 
-// Puts the console globals back to their program-start values (for tests).
+// Puts every global of the console layer back to its program-start value:
+// screen, timer and speaker, keyboard and mouse (for tests). The virtual PC
+// below is reset by starting it afresh (pc_start); con_test_start does both.
+// Touches no hardware: a handler still installed stays installed.
 void con_reset();

@@ -87,6 +87,3 @@ void mou_motion(int16_t* horizontal, int16_t* vertical);
 void mou_pen_on();
 void mou_pen_off();
 void mou_set_ratio(int16_t horizontal, int16_t vertical);
-
-// Back to program-start values (for tests); the driver is not touched.
-void console_input_reset();

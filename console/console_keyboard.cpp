@@ -1,6 +1,7 @@
 // console_keyboard.cpp - key codes from the BIOS keyboard service, and the
 // event poll that puts keys before mouse presses.
 #include "console/console_input.h"
+#include "console/console_internal.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
 

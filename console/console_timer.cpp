@@ -7,6 +7,7 @@
 #include "console/console_timer.h"
 
 #include "console/console_input.h"
+#include "console/console_internal.h"
 #include "pc/pc.h"
 
 std::atomic<uint16_t> tmr_installed{0};
@@ -20,34 +21,18 @@ static std::atomic<PcIsr> tmr_previous{nullptr};
 
 static constexpr uint32_t TMR_INPUT_HZ = 1193181;
 
-static PcIsr tmr_get_vector()
-{
-    PcRegs r;
-    r.ax = 0x3508;
-    pc_int21(r);
-    return r.isr;
-}
-
-static void tmr_set_vector(PcIsr isr)
-{
-    PcRegs r;
-    r.ax = 0x2508;
-    r.isr = isr;
-    pc_int21(r);
-}
-
 void tmr_install(uint16_t divisor)
 {
     if (tmr_installed)
         return;
     tmr_installed = 1;
-    tmr_previous = tmr_get_vector();
+    tmr_previous = con_get_vector(0x08);
     pc_cli();
     tmr_set_rate(divisor);
     // tmr_set_rate enabled interrupts again; the vector changes with them off
     // so a tick never reads it half-written.
     pc_cli();
-    tmr_set_vector(tmr_tick_handler);
+    con_set_vector(0x08, tmr_tick_handler);
     pc_sti();
 }
 
@@ -70,7 +55,7 @@ void tmr_remove()
     pc_cli();
     tmr_set_rate(0);
     pc_cli();
-    tmr_set_vector(tmr_previous);
+    con_set_vector(0x08, tmr_previous);
     pc_sti();
     tmr_installed = 0;
 }

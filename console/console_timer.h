@@ -43,7 +43,3 @@ void snd_off();
 // Waits until `ticks` run-time clock ticks have passed, calling the idle
 // hook once per pass; 0 or less returns after one pass.
 void tmr_delay(int32_t ticks);
-
-// Back to program-start values (for tests). Does not touch the hardware:
-// start the virtual PC afresh for that.
-void console_timer_reset();

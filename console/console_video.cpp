@@ -2,6 +2,7 @@
 // console's start-up and shut-down through the video BIOS and DOS.
 
 #include "console/console.h"
+#include "console/console_internal.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
 
@@ -21,7 +22,7 @@ static PcIsr saved_ctrl_c = nullptr;
 static PcIsr saved_ctrl_break = nullptr;
 static bool vectors_saved = false;
 
-void con_reset() {
+void con_video_reset() {
     con_columns = 0;
     con_rows = 0;
     con_video = nullptr;
@@ -143,25 +144,24 @@ void con_init() {
     con_video = vid_locate_buffer();
 }
 
-// Hides the hardware cursor below the screen. The window layer's
-// wn_cursor_hide does the same and also remembers the position for
-// wn_cursor_restore; the console sits below the window layer and only needs
-// the cursor out of sight (con_stop's mode set brings it back).
-// DOS get and set interrupt vector (INT 21h AH=35h, AH=25h).
-static PcIsr dos_get_vector(uint8_t n) {
+PcIsr con_get_vector(uint8_t n) {
     PcRegs r;
     r.ax = static_cast<uint16_t>(0x3500 | n);
     pc_int21(r);
     return r.isr;
 }
 
-static void dos_set_vector(uint8_t n, PcIsr isr) {
+void con_set_vector(uint8_t n, PcIsr isr) {
     PcRegs r;
     r.ax = static_cast<uint16_t>(0x2500 | n);
     r.isr = isr;
     pc_int21(r);
 }
 
+// Hides the hardware cursor below the screen. The window layer's
+// wn_cursor_hide does the same and also remembers the position for
+// wn_cursor_restore; the console sits below the window layer and only needs
+// the cursor out of sight (con_stop's mode set brings it back).
 static void hide_cursor() {
     PcRegs r;
     r.ax = 0x0200;
@@ -183,12 +183,12 @@ static void finish_start() {
     pc_int21(brk);
 
     if (!vectors_saved) {
-        saved_ctrl_c = dos_get_vector(0x23);
-        saved_ctrl_break = dos_get_vector(0x1B);
+        saved_ctrl_c = con_get_vector(0x23);
+        saved_ctrl_break = con_get_vector(0x1B);
         vectors_saved = true;
     }
-    dos_set_vector(0x23, con_break_handler);
-    dos_set_vector(0x1B, con_break_handler);
+    con_set_vector(0x23, con_break_handler);
+    con_set_vector(0x1B, con_break_handler);
 }
 
 void con_start(int16_t columns, int16_t rows_wanted) {
@@ -221,8 +221,8 @@ void con_stop() {
     r.ax = static_cast<uint16_t>(con_mode_kind & 0xFF);
     pc_int10(r);
     if (vectors_saved) {
-        dos_set_vector(0x23, saved_ctrl_c);
-        dos_set_vector(0x1B, saved_ctrl_break);
+        con_set_vector(0x23, saved_ctrl_c);
+        con_set_vector(0x1B, saved_ctrl_break);
         vectors_saved = false;
     }
     if (tmr_installed) tmr_remove();

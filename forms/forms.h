@@ -7,6 +7,7 @@
 #include "forms/forms_set.h"
 
 // Puts the forms layer's globals (the field editor's hooks) and those of the
-// layers below (window state, console globals, input globals, timer counters)
-// back to their start values, for tests. Call after the virtual PC started.
+// layers below (wn_reset: window and console layers) back to their start
+// values and initialises the console, for tests. Call after the virtual PC
+// started.
 void forms_reset();

@@ -1,13 +1,9 @@
-// help_document.cpp - the document record's start values, releasing a
-// loaded document, and the help layer's reset.
+// help_document.cpp - the document record's start values, and releasing a
+// loaded document.
 #include <cstring>
 
-#include "forms/forms.h"
 #include "help/help_doc.h"
 #include "help/help_keyword.h"
-#include "help/help_markup.h"
-#include "help/help_reader.h"
-#include "help/help_search.h"
 #include "window/window.h"
 #include "window/window_alloc.h"
 
@@ -53,12 +49,4 @@ void hlp_free_document(HelpDoc* doc)
     doc->last_keyword = nullptr;
     doc->keyword_count = 0;
     wn_cursor_hide();
-}
-
-void hlp_reset()
-{
-    forms_reset();
-    hlp_reader_reset();
-    repaint_pending = 0;
-    hlp_search_reset();
 }

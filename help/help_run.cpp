@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "help/help_viewer.h"
 
 int hlp_run(int argc, const char* const* argv, const PcOptions& pc, HlpSession* session) {
     HlpSession s;
@@ -33,11 +34,13 @@ int hlp_run(int argc, const char* const* argv, const PcOptions& pc, HlpSession* 
     // 4. The word at the caller's cursor, read before anything is drawn over it.
     s.auto_follow = hlp_take_screen_word(&s.args);
 
-    // 5. The viewer, on the requested rectangle. Until it runs here, only its
-    //    rectangle rules are applied.
+    // 5. The viewer, on the requested rectangle (it applies the rectangle
+    //    rules itself; they are noted here for the session).
     int16_t sx = s.args.sx, sy = s.args.sy, ex = s.args.ex, ey = s.args.ey;
     s.layout = hlp_window_rect(&sx, &sy, &ex, &ey, con_columns, con_rows);
     if (session != nullptr) *session = s;
+    hlp_run_viewer(s.args.sx, s.args.sy, s.args.ex, s.args.ey, s.args.filename, s.args.search,
+                   static_cast<int16_t>(s.auto_follow));
 
     // 6. Shut-down in reverse order: the services, then the PC, which gives
     //    the terminal back.

@@ -40,15 +40,10 @@ int decode(const unsigned char* s, char32_t* c)
     return length;
 }
 
-// Only called for characters past ASCII, so the printable ASCII codes
-// (20h-7Eh) are not looked at.
 char to_cp437(char32_t c)
 {
-    for (int code = 0x01; code < 0x100; code++) {
-        if ((code < 0x20 || code > 0x7E) && pc_cp437_to_unicode(static_cast<uint8_t>(code)) == c)
-            return static_cast<char>(code);
-    }
-    return '?';
+    const int code = pc_cp437_from_unicode(c);
+    return code < 0 ? '?' : static_cast<char>(code);
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ int hlp_utf8_to_cp437(char* line)
     const unsigned char* s = reinterpret_cast<const unsigned char*>(line);
     bool multi_byte = false;
     for (size_t i = 0; s[i];) {
-        char32_t c;
+        char32_t c = 0;
         const int length = decode(s + i, &c);
         if (length == 0)
             return 0;
@@ -69,7 +64,7 @@ int hlp_utf8_to_cp437(char* line)
         return 0;
     size_t out = 0;
     for (size_t i = 0; s[i];) {
-        char32_t c;
+        char32_t c = 0;
         const int length = decode(s + i, &c);
         line[out++] = length == 1 ? static_cast<char>(c) : to_cp437(c);
         i += static_cast<size_t>(length);

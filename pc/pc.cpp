@@ -16,23 +16,32 @@ static bool pc_real_clock_running;
 // Passes of input waits in a row that found the script run out but a press
 // still unread.
 static int pc_starved_passes;
+// Manual-clock idle passes in a row with nothing scripted and no key buffered.
+static long pc_empty_idle_passes;
 
 PcTerminal* pc_terminal() { return pc_term; }
+
+void pc_reset()
+{
+    pc_memory_reset();
+    pc_video_reset();
+    pc_dos_reset();
+    pc_timer_reset();
+    pc_kbd_reset();
+    pc_mouse_reset_state();
+    pc_curses_input_reset();
+    pc_starved_passes = 0;
+    pc_empty_idle_passes = 0;
+    pc_vector_set(0x08, pc_bios_int08);
+}
 
 int pc_start(const PcOptions& options, std::string* why)
 {
     if (pc_term)
         pc_stop();
 
-    pc_memory_reset();
-    pc_video_reset();
-    pc_dos_reset();
-    pc_timer_reset();
+    pc_reset();
     pc_clock_use(options.clock);
-    pc_kbd_reset();
-    pc_mouse_reset_state();
-    pc_starved_passes = 0;
-    pc_vector_set(0x08, pc_bios_int08);
 
     // The signals are taken before the real terminal is touched, so that
     // none can end the program between a change and its undo; a start that
@@ -118,6 +127,18 @@ void pc_idle()
     if (pc_clock_kind() == PcClockKind::Real) {
         term->pump_input(PC_IDLE_WAIT_MS);
     } else {
+        // A loop that waits for input through plain pc_idle instead of
+        // pc_idle_for_input would spin for ever once the script is out;
+        // hours of emulated time with nothing to deliver mean just that.
+        if (term->input_exhausted() && !pc_kbd_waiting()) {
+            if (++pc_empty_idle_passes > PC_IDLE_EMPTY_LIMIT) {
+                std::fputs("headless PC: a million idle passes with nothing scripted; "
+                           "the program seems to wait for input that will never come\n", stderr);
+                std::abort();
+            }
+        } else {
+            pc_empty_idle_passes = 0;
+        }
         term->pump_input(0);
         pc_clock_advance(1);
     }

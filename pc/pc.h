@@ -29,7 +29,13 @@ struct PcOptions {
     const char* snapshot = nullptr;  // caller's screen in /dev/vcsa layout (KOVHELP_SCREEN), or null
 };
 
-// Resets all virtual hardware to power-on state, opens the backend and lays the
+// Puts every module of the virtual PC back to power-on state: memory, video,
+// DOS, timer and clock counts, keyboard buffer, mouse driver, the terminal's
+// input decoder. The PC's one reset; pc_start begins with it. Call it only
+// while the PC is stopped: it stops the real clock's thread.
+void pc_reset();
+
+// Resets all virtual hardware to power-on state (pc_reset), opens the backend and lays the
 // caller's snapshot into video memory (a snapshot that does not fit the screen
 // is ignored). Returns 0, or -1 with a one-line reason in *why (then nothing
 // on the terminal was touched and the signals are as they were). A PC already
@@ -50,8 +56,13 @@ void pc_stop();
 
 // One pass of waiting: presents video memory, then waits for input at most one
 // fast tick (real clock) or delivers one timer interrupt (manual clock).
-// Every busy loop above pc/ calls it once per pass.
+// Every busy loop above pc/ calls it once per pass. As a backstop for a wait
+// on input that does not say so (see pc_idle_for_input), the headless
+// backend on the manual clock aborts after PC_IDLE_EMPTY_LIMIT passes in a
+// row with nothing scripted and no key buffered (some three hours of
+// emulated time at the fast tick, a fraction of a second of real time).
 void pc_idle();
+constexpr long PC_IDLE_EMPTY_LIMIT = 1'000'000;
 // One pass of a wait that only input can end (a key read, an event wait):
 // pc_idle, after checking that input can still come. On the headless backend
 // a script that has run out (nothing queued, no key buffered, no press

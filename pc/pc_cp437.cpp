@@ -1,6 +1,9 @@
 // pc_cp437.cpp - the PC's character set (code page 437) as Unicode.
 #include "pc/pc_cp437.h"
 
+#include <algorithm>
+#include <vector>
+
 // Control codes 01h-1Fh and 7Fh are the glyphs the PC's character generator
 // draws for them; 00h draws nothing, so it shows as a space.
 static const char32_t pc_cp437_table[256] = {
@@ -39,6 +42,27 @@ static const char32_t pc_cp437_table[256] = {
 };
 
 char32_t pc_cp437_to_unicode(uint8_t code) { return pc_cp437_table[code]; }
+
+int pc_cp437_from_unicode(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<int>(c);
+    // The non-ASCII glyphs sorted by character, built once.
+    struct Entry {
+        char32_t c;
+        uint8_t code;
+    };
+    static const std::vector<Entry> sorted = [] {
+        std::vector<Entry> v;
+        for (int code = 0x01; code <= 0xFF; ++code)
+            if (pc_cp437_table[code] >= 0x80)
+                v.push_back(Entry{pc_cp437_table[code], static_cast<uint8_t>(code)});
+        std::sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) { return a.c < b.c; });
+        return v;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), c, [](const Entry& e, char32_t x) { return e.c < x; });
+    return it != sorted.end() && it->c == c ? it->code : -1;
+}
 
 // Stand-ins from 7-bit ASCII for terminals that cannot show Unicode.
 char pc_cp437_to_ascii(uint8_t code)

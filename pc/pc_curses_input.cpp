@@ -2,8 +2,8 @@
 // BIOS keyboard buffer, mouse reports to the mouse driver.
 //
 // The terminal runs raw (Ctrl-C, Ctrl-S, Ctrl-Z are keys like any other), the
-// library's escape wait is a few milliseconds so a lone Esc lands within one
-// fast tick, and its click resolution is off: the program counts double
+// library's escape wait is the Esc wait (PC_ESC_WAIT_MS) so a lone Esc lands
+// within one fast tick, and its click resolution is off: the program counts double
 // presses from the driver's press counts itself. The library is asked for
 // presses and releases only: with click events in its mask it folds a press
 // and release that arrive in one read into a click, even with a click
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kEscDelayMs = 5;        // the library's wait for the rest of a key sequence
 constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump from returning
 constexpr int kColumnUnits = 8;       // driver units per text column
 constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
@@ -31,6 +30,7 @@ constexpr int kMaxMouseRun = 64;      // reports the library can queue from one 
 PcKeyDecoder g_decoder;
 bool g_mouse = false;
 uint8_t g_buttons = 0;                // driver button bits down as the terminal told us
+unsigned g_quiet_passes = 0;          // pumps in a row that found nothing to read
 
 int64_t now_ms()
 {
@@ -95,6 +95,14 @@ void mouse_event(const MEVENT& ev)
 
 }  // namespace
 
+void pc_curses_input_reset()
+{
+    g_decoder = PcKeyDecoder{};
+    g_mouse = false;
+    g_buttons = 0;
+    g_quiet_passes = 0;
+}
+
 void pc_curses_input_setup()
 {
     raw();
@@ -103,7 +111,7 @@ void pc_curses_input_setup()
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(kEscDelayMs);
+    set_escdelay(PC_ESC_WAIT_MS);
     g_decoder = PcKeyDecoder{};
     bind_extended_keys();
 
@@ -130,9 +138,8 @@ bool pc_curses_input_pump(int timeout_ms)
     // Nothing to read: skip the library's own read, which costs several
     // system calls, except now and then so it still notices a resize
     // (it learns of that from a signal, not from the input).
-    static unsigned quiet_passes = 0;
     PcKey keys[PC_KEYMAP_MAX_OUT];
-    if ((ready == 0 || !room) && ++quiet_passes % kResizeCheckPasses != 0) {
+    if ((ready == 0 || !room) && ++g_quiet_passes % kResizeCheckPasses != 0) {
         if (room)
             push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));
         return false;

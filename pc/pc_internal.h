@@ -11,11 +11,13 @@ uint8_t pc_timer_port_in(uint16_t port);
 void pc_vga_port_out(uint16_t port, uint8_t value);
 uint8_t pc_vga_port_in(uint16_t port);
 
-// Power-on reset of each module (pc_start calls them all).
+// Power-on reset of each module (pc_reset calls them all).
 void pc_memory_reset();
 void pc_video_reset();
 void pc_dos_reset();
 void pc_timer_reset();
+void pc_kbd_reset();
+void pc_mouse_reset_state();
 void pc_timer_start_real();   // starts the tick thread (real clock)
 void pc_timer_stop_real();
 
@@ -26,7 +28,9 @@ void pc_int10_font(PcRegs& r);
 
 // Input side of the ncursesw backend (keys and mouse to BIOS words and driver
 // reports). Setup runs once after initscr; pump reads what is waiting (up to
-// timeout_ms) and returns true when anything arrived.
+// timeout_ms) and returns true when anything arrived; reset forgets a half-read
+// key sequence, the buttons held and the pump's pass count (pc_reset calls it).
+void pc_curses_input_reset();
 void pc_curses_input_setup();
 bool pc_curses_input_pump(int timeout_ms);
 

@@ -5,6 +5,7 @@
 #include "pc/pc_keyboard.h"
 
 #include "pc/pc.h"
+#include "pc/pc_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "pc/pc_regs.h"
 
-// INT 16h: AH=00h waits for a key (presenting and polling the terminal meanwhile)
-// and removes it, AX = the word; AH=01h peeks: zf set when no key, else AX = the
+// INT 16h: AH=00h waits for a key (presenting and polling the terminal meanwhile,
+// see pc_idle_for_input) and removes it, AX = the word; AH=01h peeks: zf set when no key, else AX = the
 // word left in the buffer; AH=02h: AL = shift state.
 void pc_int16(PcRegs& r);
 
@@ -24,7 +24,6 @@ int pc_kbd_free();
 // The shift state of the keys pushed from now on. INT 16h AH=02h answers the
 // state of the key last removed (or this one while the buffer is empty).
 void pc_kbd_set_shift(uint8_t shift_state);
-void pc_kbd_reset();
 
 // Shift-state bits of the BIOS.
 constexpr uint8_t PC_SHIFT_RIGHT = 0x01, PC_SHIFT_LEFT = 0x02, PC_SHIFT_CTRL = 0x04, PC_SHIFT_ALT = 0x08;

@@ -13,6 +13,13 @@
 #pragma once
 #include <cstdint>
 
+// The Esc wait, the one setting for both waits a lone Esc goes through: the
+// terminal library's wait for the rest of a sequence it knows (ESCDELAY),
+// then the decoder's for a key that would make it an Alt combination. Both
+// together stay well inside one fast tick (about 11 ms), so an Esc alone
+// reaches the program at the next poll.
+constexpr int PC_ESC_WAIT_MS = 4;
+
 struct PcKey {
     uint16_t word;    // BIOS key word; 0000h is Ctrl-Break
     uint8_t shift;    // PC_SHIFT_* bits held for it
@@ -31,7 +38,7 @@ struct PcKeyDecoder {
     char sequence[kMaxSequence]; // parameter bytes after ESC [ or ESC O
     int sequence_len = 0;
     bool overlong = false;       // more parameter bytes than kept: the sequence is dropped
-    int esc_wait_ms = 3;
+    int esc_wait_ms = PC_ESC_WAIT_MS;
     static constexpr int kMaxBindings = 64;
     PcKeyBinding bindings[kMaxBindings];
     int binding_count = 0;

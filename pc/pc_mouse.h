@@ -21,6 +21,6 @@ void pc_mouse_set_installed(bool installed);
 // ranges), and the buttons now down (bit 0 left, 1 right, 2 middle). A button
 // that goes down counts a press at that position, one that goes up a release.
 void pc_mouse_report(int x, int y, uint8_t buttons);
-// Visibility counter (0 = shown, below 0 hidden), for the presenter.
+// The show/hide counter (0 = shown, below 0 hidden), for tests: the terminal
+// draws its own pointer, so nothing is shown from it.
 int pc_mouse_visible_level();
-void pc_mouse_reset_state();

@@ -143,9 +143,6 @@ public:
         }
         utf8_ = choose_locale();
 
-        // Esc alone must arrive quickly: ncurses waits ESCDELAY for a sequence.
-        if (!std::getenv("ESCDELAY"))
-            setenv("ESCDELAY", "25", 1);
         std::fflush(stdout);
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
@@ -153,7 +150,6 @@ public:
             return -1;
         }
         set_term(screen_);
-        set_escdelay(25);
         if (has_colors()) {
             start_color();
             colours_ = COLORS;

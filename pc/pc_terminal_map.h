@@ -25,7 +25,9 @@ struct PcColourState {
 // PC colour number (bit 0 blue, 1 green, 2 red, 3 intensity) to the ANSI order
 // of terminals (bit 0 red, 1 green, 2 blue, 3 bright).
 int pc_colour_to_ansi(int pc_colour);
-// A 6-bit EGA colour (rgbRGB) as 8-bit red, green, blue.
+// A 6-bit EGA colour (rgbRGB) as 8-bit red, green, blue: each primary has a
+// two-thirds bit (bits 2, 1, 0 = R, G, B) and a one-third bit (bits 5, 4, 3),
+// giving the levels 0, 55h, AAh and FFh. Terminals and pictures alike.
 void pc_ega_to_rgb8(uint8_t ega, uint8_t* r, uint8_t* g, uint8_t* b);
 // The nearest xterm-256 colour (16-255) to an EGA colour.
 int pc_ega_to_xterm256(uint8_t ega);

@@ -238,11 +238,10 @@ void pc_clock_advance(uint32_t interrupts)
 
 uint16_t pc_timer_divisor() { return g_divisor.load(); }
 
-const PcTone* pc_tones(int* count)
+std::vector<PcTone> pc_tones()
 {
     std::lock_guard<std::mutex> lock(g_state);
-    *count = static_cast<int>(g_tones.size());
-    return g_tones.empty() ? nullptr : g_tones.data();
+    return g_tones;
 }
 
 void pc_tones_clear()

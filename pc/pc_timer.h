@@ -11,6 +11,7 @@
 // None of these can fail.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t PC_TIMER_HZ = 1193181;
 
@@ -34,7 +35,8 @@ uint16_t pc_timer_divisor();
 // interrupts counted from the start of the run to the start and end of the tone
 // (end 0 while it still sounds).
 struct PcTone { uint32_t hz; uint64_t start; uint64_t end; };
-const PcTone* pc_tones(int* count);
+// A copy of the log as it stands: the timer thread may go on adding to it.
+std::vector<PcTone> pc_tones();
 void pc_tones_clear();
 // Timer interrupts delivered since the run started.
 uint64_t pc_timer_interrupts();

@@ -1,15 +1,10 @@
 // pc_timer_real.cpp - the real clock: a thread that delivers INT 08h at
 // 1,193,181 / divisor per second.
 //
-// The thread keeps a schedule of absolute deadlines so the rate does not drift
-// with the time the handlers take, and sleeps in ppoll() on an eventfd: one
-// system call per tick while idle, and the program can wake it at once (to
-// stop, or because channel 0 was reprogrammed: a mode write followed by a
-// count starts the new rate at once, as on the 8254). When it falls behind (a
-// loaded machine, a long stretch with interrupts disabled) it delivers the
-// missed ticks at once, but never more than a quarter second's worth: beyond
-// that it starts a new schedule, as a PC whose interrupts were masked that
-// long would have lost them.
+// The thread follows the schedule of pc_tick_schedule.h (absolute deadlines,
+// bounded catch-up, re-arm) on the steady clock, and sleeps in ppoll() on an
+// eventfd: one system call per tick while idle, and the program can wake it
+// at once (to stop, or because channel 0 was reprogrammed).
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,6 +15,7 @@
 #include <thread>
 
 #include "pc/pc_internal.h"
+#include "pc/pc_tick_schedule.h"
 #include "pc/pc_timer.h"
 #include "pc/pc_timer_clock.h"
 
@@ -32,14 +28,12 @@ std::atomic<bool> g_stop{false};
 std::atomic<bool> g_rearm{false};
 std::atomic<int> g_wake_fd{-1};
 
-Clock::duration tick_period()
+int64_t now_ns()
 {
-    uint32_t divisor = pc_timer_divisor();
-    if (divisor == 0)
-        divisor = 65536;
-    return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(divisor) / PC_TIMER_HZ));
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
+
+int64_t tick_period_ns() { return pc_tick_period_ns(pc_timer_divisor()); }
 
 void wake_thread()
 {
@@ -51,13 +45,11 @@ void wake_thread()
     }
 }
 
-// Sleeps until the deadline or a wake-up, whichever comes first.
-void sleep_until(Clock::time_point deadline, int fd)
+// Sleeps for ns nanoseconds or until a wake-up, whichever comes first.
+void sleep_for(int64_t ns, int fd)
 {
-    Clock::duration left = deadline - Clock::now();
-    if (left <= Clock::duration::zero())
+    if (ns <= 0)
         return;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     pollfd p{fd, POLLIN, 0};
     if (ppoll(&p, 1, &ts, nullptr) > 0) {
@@ -71,17 +63,17 @@ void run(int fd)
 {
     std::mutex& m = pc_timer_if_mutex();
     std::condition_variable& cv = pc_timer_if_cv();
-    Clock::time_point next = Clock::now() + tick_period();
+    PcTickSchedule schedule;
+    pc_tick_rearm(schedule, now_ns(), tick_period_ns());
     while (!g_stop.load()) {
-        sleep_until(next, fd);
+        sleep_for(pc_tick_wait_ns(schedule, now_ns()), fd);
         if (g_stop.load())
             break;
-        Clock::time_point now = Clock::now();
         if (g_rearm.exchange(false)) {
-            next = now + tick_period();
+            pc_tick_rearm(schedule, now_ns(), tick_period_ns());
             continue;
         }
-        if (now < next)
+        if (pc_tick_wait_ns(schedule, now_ns()) > 0)
             continue;
         std::unique_lock<std::mutex> lock(m);
         while (pc_timer_if_disabled_locked() && !g_stop.load())
@@ -90,11 +82,7 @@ void run(int fd)
             break;
         pc_timer_deliver_locked();
         lock.unlock();
-        Clock::duration period = tick_period();
-        next += period;
-        now = Clock::now();
-        if (now - next > std::chrono::milliseconds(250))
-            next = now + period;
+        pc_tick_delivered(schedule, now_ns(), tick_period_ns());
     }
 }
 

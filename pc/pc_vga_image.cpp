@@ -4,19 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/pc_terminal_map.h"
 #include "pc/pc_video.h"
-
-void pc_ega_rgb(uint8_t ega, uint8_t* red, uint8_t* green, uint8_t* blue)
-{
-    // Each primary has a two-thirds bit (bits 2, 1, 0 = R, G, B) and a
-    // one-third bit (bits 5, 4, 3 = r, g, b): levels 0, 55h, AAh, FFh.
-    auto level = [ega](int major, int minor) {
-        return static_cast<uint8_t>(((ega >> major & 1) * 2 + (ega >> minor & 1)) * 0x55);
-    };
-    *red = level(2, 5);
-    *green = level(1, 4);
-    *blue = level(0, 3);
-}
 
 int pc_vga_write_ppm(const char* path, int width, int height)
 {
@@ -32,7 +21,7 @@ int pc_vga_write_ppm(const char* path, int width, int height)
             int colour = 0;
             for (int p = 0; p < 4; ++p)
                 colour |= (pc_vga.planes[p][byte] >> bit & 1) << p;
-            pc_ega_rgb(pc_vga.palette[colour], &pixels[at], &pixels[at + 1], &pixels[at + 2]);
+            pc_ega_to_rgb8(pc_vga.palette[colour], &pixels[at], &pixels[at + 1], &pixels[at + 2]);
             at += 3;
         }
     std::FILE* f = std::fopen(path, "wb");

@@ -3,9 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// The RGB colour (0-255 each) an EGA colour value (6-bit rgbRGB) shows as.
-void pc_ega_rgb(uint8_t ega, uint8_t* red, uint8_t* green, uint8_t* blue);
-
 // Writes the first height scan lines of width pixels of the graphics page
 // (A000:0000, width / 8 bytes a line) as a binary PPM (P6) file, each pixel's
 // 4-bit colour shown through the palette registers. width must be a multiple

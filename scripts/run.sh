@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the programs and runs the main job on the bundled defaults:
-# kovhelp's usage text, then a lookup of a callsign in the bundled sample
-# database, its 256-byte result printed as text.
+# Builds the programs and runs the main job on the bundled defaults: on a
+# terminal, kovhelp opens its own manual (quit with Esc); without one it says
+# how to open it. Then a lookup of a callsign in the bundled sample database,
+# its 256-byte result printed as text.
 #   scripts/run.sh [CALLSIGN]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,8 +10,16 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bin="$here/build/bin"
 call=${1:-KF8EMU}
 
-echo "== kovhelp '?'"
-"$bin/kovhelp" '?'
+if [ -t 0 ] && [ -t 1 ]; then
+    # The manual lies beside the program; KOVHELP tells kovhelp where.
+    KOVHELP="$bin" "$bin/kovhelp"
+else
+    echo "== kovhelp '?'"
+    "$bin/kovhelp" '?'
+    echo
+    echo "kovhelp needs a terminal of at least 80x25. To read its manual in it:"
+    echo "    KOVHELP=$bin $bin/kovhelp"
+fi
 echo
 echo "== tavlin -p build/sample-db -f result.res $call"
 work=$(mktemp -d)

@@ -1,6 +1,8 @@
 // vterm_harness.cpp - a program on a pty, its output fed to libvterm.
 #include "testing/vterm_harness.h"
 
+#include "testing/program_run.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -191,28 +193,9 @@ bool VtHarness::start(const std::vector<std::string>& argv)
         return false;
 
     // Everything the child needs is built before fork: no allocation after it.
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const char* eq = std::strchr(*e, '=');
-        if (eq)
-            env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
-    }
-    for (const auto& name : env_unset_)
-        env.erase(name);
-    for (const auto& [name, value] : env_set_)
-        env[name] = value;
-    std::vector<std::string> env_strings;
-    for (const auto& [name, value] : env)
-        env_strings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& s : env_strings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (auto& a : args)
-        argp.push_back(a.data());
-    argp.push_back(nullptr);
+    const std::vector<std::string> env_strings =
+        environment_with({env_set_.begin(), env_set_.end()}, env_unset_);
+    const std::vector<char*> envp = exec_pointers(env_strings), argp = exec_pointers(argv);
 
     int err_pipe[2] = {-1, -1};
     if (capture_stderr_ && pipe2(err_pipe, O_CLOEXEC) != 0)

@@ -86,7 +86,11 @@ void wn_state_push(uint16_t value);
 // Pops the value pushed last; 0 when the stack is empty.
 uint16_t wn_state_pop();
 
-// Resets the window layer's globals (state stack, saved cursor) for tests.
+// Puts every global of the window layer back to its program-start value
+// (state stack, saved cursor, window stack, palette shadows and graphics-mode
+// text, the allocation test hook), then the console's (con_reset). Windows
+// still open are forgotten, not destroyed; the graphics-mode text buffer is
+// released. For tests: wn_test_start starts the PC and calls it.
 void wn_reset();
 
 // ---- Lifecycle ------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "pc/pc_video.h"
 #include "window/window.h"
 #include "window/window_alloc.h"
+#include "window/window_internal.h"
 #include "window/window_vga.h"
 
 uint16_t vid_gtext_active = 0;

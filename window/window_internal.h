@@ -38,3 +38,13 @@ void wn_write_cell(Window* win, int fx, int fy, uint8_t ch, uint8_t attr);
 void wn_wrap_step(Window* win);
 // Forgets the cursor position saved by wn_cursor_hide.
 void wn_cursor_forget();
+
+// Each module's own part of wn_reset.
+// The state stack and the saved cursor.
+void wn_state_reset();
+// Empties the window stack without touching the screen or the windows.
+void wn_stack_reset();
+// Puts every shadow and graphics-mode text back to the program-start state,
+// releasing the text buffer (con_video goes back to the adapter's buffer when
+// it pointed there).
+void vid_reset();

@@ -4,6 +4,8 @@
 #include "window/window_stack.h"
 #include "window/window_stack_internal.h"
 
+#include "window/window_internal.h"
+
 Window* wn_bottom = nullptr;
 Window* wn_top_window = nullptr;
 uint16_t wn_count = 0;

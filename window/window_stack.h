@@ -24,9 +24,6 @@ extern Window* wn_bottom;        // lowest window, null when the stack is empty
 extern Window* wn_top_window;    // highest window, null when the stack is empty
 extern uint16_t wn_count;        // windows on the stack
 
-// Empties the stack without touching the screen or the windows (for tests).
-void wn_stack_reset();
-
 // Puts win on top: links it, counts it over the windows below, paints it
 // (save-under, clear, frame) and updates every window's cover flags. Returns
 // win, or null (nothing changes) when win is already on the stack or has no

@@ -1,5 +1,5 @@
 // window_state.cpp - the window state stack, on which operations save the
-// window settings they change for a moment, and the layer's reset.
+// window settings they change for a moment.
 #include "window/window.h"
 #include "window/window_internal.h"
 
@@ -20,7 +20,7 @@ uint16_t wn_state_pop() {
     return 0;
 }
 
-void wn_reset() {
+void wn_state_reset() {
     wn_state_stack = {};
     wn_cursor_forget();
 }

@@ -138,7 +138,3 @@ void vid_gtext_cursor_get(int16_t* col, int16_t* row);
 // row); a row at or below con_rows (or a column past the screen) hides it.
 void vid_gtext_cursor_set(int16_t col, int16_t row);
 
-// Puts every shadow and graphics-mode text back to the program-start state,
-// releasing the text buffer (con_video goes back to the adapter's buffer when
-// it pointed there). For tests.
-void vid_reset();

@@ -8,10 +8,10 @@
 
 #include "console/console.h"
 #include "console/console_input.h"
+#include "console/console_testing.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
-#include "pc/pc_testing.h"
 
 namespace {
 
@@ -24,11 +24,8 @@ class ConsoleInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(pc_test_start(), 0);
-        con_reset();
+        ASSERT_EQ(con_test_start(), 0);
         con_init();
-        console_timer_reset();
-        console_input_reset();
         g_idle_calls = 0;
         pc_mouse_set_installed(true);
         tmr_install(13107);

@@ -10,18 +10,11 @@
 
 #include "console/console.h"
 #include "console/console_input.h"
+#include "console/console_testing.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
 
 namespace {
-
-std::vector<PcTone> tones()
-{
-    int n = 0;
-    const PcTone* t = pc_tones(&n);
-    return std::vector<PcTone>(t, t + n);
-}
 
 uint16_t channel2_count()
 {
@@ -37,10 +30,7 @@ class ConsoleTimer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(pc_test_start(), 0);
-        con_reset();
-        console_timer_reset();
-        console_input_reset();
+        ASSERT_EQ(con_test_start(), 0);
         g_idle_calls = 0;
     }
     void TearDown() override { tmr_remove(); }
@@ -113,7 +103,7 @@ TEST_F(ConsoleTimer, ToneOf512HzForTwoTicksEndsAtTheSecondTick)
     pc_clock_advance(1);
     EXPECT_EQ(snd_active.load(), 0);
     EXPECT_EQ(pc_in(0x61) & 0x03, 0);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].hz, 512u);
     EXPECT_EQ(t[0].start, 3u);
@@ -125,7 +115,7 @@ TEST_F(ConsoleTimer, ZeroDurationEndsAtTheNextTick)
     tmr_install(13107);
     snd_tone(440, 0);
     pc_clock_advance(1);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].hz, 440u);
     EXPECT_EQ(t[0].end, t[0].start + 1);
@@ -134,14 +124,14 @@ TEST_F(ConsoleTimer, ZeroDurationEndsAtTheNextTick)
 TEST_F(ConsoleTimer, LowFrequenciesAndTonesBeforeInstallAreSilent)
 {
     snd_tone(512, 2);
-    EXPECT_TRUE(tones().empty()) << "not installed";
+    EXPECT_TRUE(pc_tones().empty()) << "not installed";
     EXPECT_EQ(snd_active.load(), 0);
     tmr_install(13107);
     snd_tone(18, 5);
     snd_tone(0, 5);
-    EXPECT_TRUE(tones().empty()) << "18 Hz and below";
+    EXPECT_TRUE(pc_tones().empty()) << "18 Hz and below";
     snd_tone(19, 1);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].hz, 19u) << "the lowest pitch the count can hold";
 }
@@ -154,7 +144,7 @@ TEST_F(ConsoleTimer, NextToneReplacesPitchAndCountdownWithoutABreak)
     snd_tone(880, 1);
     EXPECT_EQ(snd_countdown.load(), 1);
     pc_clock_advance(1);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].hz, 440u);
     EXPECT_EQ(t[0].end, 2u);
@@ -170,11 +160,11 @@ TEST_F(ConsoleTimer, SoundOffSilencesAtOnce)
     pc_clock_advance(1);
     snd_off();
     EXPECT_EQ(snd_active.load(), 0);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].end, 1u);
     pc_clock_advance(60);
-    EXPECT_EQ(tones().size(), 1u);
+    EXPECT_EQ(pc_tones().size(), 1u);
 }
 
 TEST_F(ConsoleTimer, DelayOfZeroOrLessIsOnePassWithOneIdleCall)
@@ -206,7 +196,8 @@ TEST_F(ConsoleTimer, DelayCountsRunTimeClockTicksWhateverTheFastRate)
     EXPECT_LE(tmr_ticks - fast, 20u);
 }
 
-// The real clock: measured and printed; bounds loose enough for a loaded machine.
+// On the real clock, briefly: a tone ends by itself (tick counts, not times,
+// are asserted; the clock's deadlines are tested in the pc layer).
 static void start_real_clock_with_timer()
 {
     PcOptions o;
@@ -214,34 +205,8 @@ static void start_real_clock_with_timer()
     o.clock = PcClockKind::Real;
     std::string why;
     ASSERT_EQ(pc_start(o, &why), 0) << why;
-    console_timer_reset();
-    console_input_reset();
+    con_reset();
     tmr_install(13107);
-}
-
-TEST(ConsoleTimerReal, DelayOfFourTicksTakesAbout200Ms)
-{
-    ASSERT_NO_FATAL_FAILURE(start_real_clock_with_timer());
-    // From a few phases of the run-time clock: right after its tick (the
-    // longest wait) and part-way through.
-    double shortest = 1e9, longest = 0;
-    for (int phase_ms : {0, 20, 40}) {
-        tmr_delay(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(phase_ms));
-        auto t0 = std::chrono::steady_clock::now();
-        tmr_delay(4);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        shortest = std::min(shortest, ms);
-        longest = std::max(longest, ms);
-    }
-    tmr_remove();
-    pc_stop();
-    std::printf("tmr_delay(4): %.1f to %.1f ms\n", shortest, longest);
-    // A tick thread held up by a busy machine delivers the missed ticks at
-    // once, which can shorten any one wait, and a stalled program lengthens
-    // it: one try in range is enough. Four fast ticks would take 44 ms.
-    EXPECT_GT(longest, 100.0);
-    EXPECT_LT(shortest, 1000.0);
 }
 
 TEST(ConsoleTimerReal, ToneEndsByItselfWhileTheProgramGoesOn)
@@ -253,10 +218,9 @@ TEST(ConsoleTimerReal, ToneEndsByItselfWhileTheProgramGoesOn)
     while (snd_active && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    int n = 0;
-    const PcTone* t = pc_tones(&n);
-    ASSERT_EQ(n, 1);
-    PcTone tone = t[0];
+    const std::vector<PcTone> log = pc_tones();
+    ASSERT_EQ(log.size(), 1u);
+    const PcTone tone = log[0];
     tmr_remove();
     pc_stop();
     std::printf("512 Hz for 2 ticks ended after %.1f ms\n", ms);

@@ -4,6 +4,7 @@
 
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "console/console_timer.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
@@ -13,9 +14,7 @@ namespace {
 class ConsoleVideo : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
-        console_timer_reset();
+        ASSERT_EQ(con_test_start(25), 0);
     }
     void TearDown() override {
         pc_stop();
@@ -24,8 +23,7 @@ protected:
 };
 
 void set_mode(uint8_t mode) {
-    PcRegs r;
-    r.ax = mode;
+    PcRegs r{.ax = mode};
     pc_int10(r);
 }
 
@@ -170,9 +168,7 @@ TEST_F(ConsoleVideo, StartOnMonochromeLeavesModeAndFont) {
 TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored) {
     pc_vector_set(0x23, isr_a);
     pc_vector_set(0x1B, isr_b);
-    PcRegs on;
-    on.ax = 0x3301;
-    on.dx = 1;
+    PcRegs on{.ax = 0x3301, .dx = 1};
     pc_int21(on);
 
     con_start(80, 25);

@@ -146,11 +146,10 @@ TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns) {
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of(old), d), DBB_OK);
     ASSERT_EQ(build_from_csv(dir.path, csv_of(added), d, true), DBB_OK);
-    std::string cd = "cd " + dir.path + " && ", out;
     std::vector<std::string> probe = {old.front(), old[64], old.back()};
     probe.insert(probe.end(), added.begin(), added.end());
     for (const auto& c : probe) {
-        EXPECT_EQ(run_cmd(cd + tavlin + " -p " + dir.path + " -f x.res " + c, out), 0) << c;
+        EXPECT_EQ(lookup_in(tavlin, dir.path, c), 0) << c;
         EXPECT_STREQ(read_all(dir / "x.res").c_str(), c.c_str());
     }
 }
@@ -279,30 +278,31 @@ TEST(DbbuildProgram, CommandLine) {
     std::string prog = std::string(KOV_BINARY_DIR) + "/bin/tavlin-build";
     if (!file_exists(prog)) GTEST_SKIP() << prog << " is not built";
     ScratchDir dir;
-    std::string out;
-    struct Case { std::string args; int status; const char* text; } cases[] = {
-        {"--help", 0, "Usage:"},
-        {"", 2, "no database directory"},
-        {"-p " + dir.path, 2, "no input"},
-        {"-p " + dir.path + " --csv", 2, "--csv needs"},
-        {"--bogus", 2, "unknown argument '--bogus'"},
-        {"-p " + dir.path + " --check --reindex", 2, "one at a time"},
-        {"-p " + dir.path + " --csv " + dir / "none.csv", 1, "none.csv: cannot open"},
-        {"-p " + dir / "nodir" + " --csv " + dir / "in.csv", 1, "does not exist"},
-        {"--show " + dir / "in.csv", 1, "holds exactly 256"},
-        {"-p " + dir.path + " --csv " + dir / "in.csv", 0, ":3: callsign \"TOOLONG1\" longer than 7"},
-        {"-p " + dir.path + " --check", 0, "2 records"},
-        {"-p " + dir.path + " --no-fold --csv " + dir / "more.csv", 2, "--no-fold goes with --append"},
-        {"-p " + dir.path + " --append --no-fold --csv " + dir / "more.csv", 0,
+    struct Case { std::vector<std::string> args; int status; const char* text; } cases[] = {
+        {{"--help"}, 0, "Usage:"},
+        {{}, 2, "no database directory"},
+        {{"-p", dir.path}, 2, "no input"},
+        {{"-p", dir.path, "--csv"}, 2, "--csv needs"},
+        {{"--bogus"}, 2, "unknown argument '--bogus'"},
+        {{"-p", dir.path, "--check", "--reindex"}, 2, "one at a time"},
+        {{"-p", dir.path, "--csv", dir / "none.csv"}, 1, "none.csv: cannot open"},
+        {{"-p", dir / "nodir", "--csv", dir / "in.csv"}, 1, "does not exist"},
+        {{"--show", dir / "in.csv"}, 1, "holds exactly 256"},
+        {{"-p", dir.path, "--csv", dir / "in.csv"}, 0, ":3: callsign \"TOOLONG1\" longer than 7"},
+        {{"-p", dir.path, "--check"}, 0, "2 records"},
+        {{"-p", dir.path, "--no-fold", "--csv", dir / "more.csv"}, 2, "--no-fold goes with --append"},
+        {{"-p", dir.path, "--append", "--no-fold", "--csv", dir / "more.csv"}, 0,
          "appended 1 records, 2 characters outside code page 437 stored as ?; extension chain: 1 appended index block"},
-        {"-p " + dir.path + " --check", 0, "3 records"},
+        {{"-p", dir.path, "--check"}, 0, "3 records"},
     };
     write_text(dir / "in.csv", std::string(CSV_HEADER) + "K1A,A,,,,,,,,,,,,,\nTOOLONG1,B,,,,,,,,,,,,,\nW2B,C,,,,,,,,,,,,,\n");
     write_text(dir / "more.csv", std::string(CSV_HEADER) + "K3C,\xC5\x81\xC5\x81,,,,,,,,,,,,,\n");
     for (const auto& c : cases) {
-        int st = run_cmd(prog + " " + c.args + " 2>&1", out);
-        EXPECT_EQ(st, c.status) << c.args << "\n" << out;
-        EXPECT_NE(out.find(c.text), std::string::npos) << c.args << "\n" << out;
+        ProgramRun r = run_program(prog, c.args);
+        std::string said = r.out + r.err, joined;
+        for (const auto& a : c.args) joined += " " + a;
+        EXPECT_EQ(r.status, c.status) << joined << "\n" << said;
+        EXPECT_NE(said.find(c.text), std::string::npos) << joined << "\n" << said;
     }
 }
 

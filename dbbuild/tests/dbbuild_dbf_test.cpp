@@ -93,8 +93,7 @@ TEST_F(DbfFixture, HeaderAndRecordBytes) {
 
 TEST_F(DbfFixture, DbfreadReadsEveryField) {
     if (!file_exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 missing";
-    std::string out;
-    if (run_cmd("/usr/bin/python3 -c 'import dbfread' 2>/dev/null", out) != 0)
+    if (run_program({"/usr/bin/python3", "-c", "import dbfread"}).status != 0)
         GTEST_SKIP() << "python3-dbfread is not installed";
     std::string script =
         "import sys, dbfread\n"
@@ -107,7 +106,9 @@ TEST_F(DbfFixture, DbfreadReadsEveryField) {
         "for mark, r in rows:\n"
         "    print(mark + '|'.join(r[f] for f in t.field_names))\n";
     write_text(dir / "read.py", script);
-    ASSERT_EQ(run_cmd("/usr/bin/python3 " + dir / "read.py" + " " + table, out), 0) << out;
+    ProgramRun r = run_program({"/usr/bin/python3", dir / "read.py", table});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string& out = r.out;
     // dbfread lists the live records first, then the deleted ones.
     std::string want;
     for (bool del : {false, true})
@@ -117,11 +118,10 @@ TEST_F(DbfFixture, DbfreadReadsEveryField) {
 }
 
 TEST_F(DbfFixture, StrictDbfReadsEveryField) {
-    std::string out;
-    if (run_cmd("/usr/bin/python3 -c 'import dbf' 2>/dev/null", out) != 0)
+    if (run_program({"/usr/bin/python3", "-c", "import dbf"}).status != 0)
         GTEST_SKIP() << "python3-dbf is not installed";
     // The strict reader wants the .dbf suffix.
-    ASSERT_EQ(run_cmd("cp " + table + " " + dir / "copy.dbf", out), 0);
+    ASSERT_TRUE(write_file(dir / "copy.dbf", read_file(table)));
     std::string script =
         "import sys, dbf\n"
         "t = dbf.Table(sys.argv[1])\n"
@@ -134,20 +134,24 @@ TEST_F(DbfFixture, StrictDbfReadsEveryField) {
         "    print(mark + '|'.join(r[f].rstrip() for f in t.field_names))\n"
         "t.close()\n";
     write_text(dir / "read.py", script);
-    ASSERT_EQ(run_cmd("/usr/bin/python3 " + dir / "read.py" + " " + dir / "copy.dbf" + " 2>&1", out), 0) << out;
-    EXPECT_EQ(out, expected(true));
+    ProgramRun r = run_program({"/usr/bin/python3", dir / "read.py", dir / "copy.dbf"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, expected(true));
 }
 
 TEST_F(DbfFixture, DbviewReadsEveryField) {
     if (!file_exists("/usr/bin/dbview")) GTEST_SKIP() << "dbview is not installed";
-    std::string out;
-    ASSERT_EQ(run_cmd("/usr/bin/dbview -b -t -D -d '|' " + table, out), 0) << out;
+    ProgramRun r = run_program({"/usr/bin/dbview", "-b", "-t", "-D", "-d", "|", table});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string out = r.out;
     // With -D dbview shows the deletion mark as a first column; it ends every
     // line with the delimiter. It shows the stored bytes as they are.
     std::string want;
     for (const auto& r : ROWS) want += std::string(r.deleted ? "*|" : " |") + dbb_to_cp437(r.stored, nullptr) + "|\n";
     EXPECT_EQ(out, want);
-    ASSERT_EQ(run_cmd("/usr/bin/dbview -i -o " + table, out), 0);
+    r = run_program({"/usr/bin/dbview", "-i", "-o", table});
+    ASSERT_EQ(r.status, 0) << r.err;
+    out = r.out;
     EXPECT_NE(out.find("Number of recs: 6"), std::string::npos) << out;
     EXPECT_NE(out.find("Header length : 481"), std::string::npos) << out;
     EXPECT_NE(out.find("Record length : 131"), std::string::npos) << out;

@@ -151,15 +151,15 @@ TEST(DbbuildIndex, TheLookupFindsEveryCallsign) {
         dbb_diag d;
         ASSERT_EQ(build_from_csv(dir.path, csv_of(calls), d), DBB_OK);
         // Run tavlin in dir with a relative -f name.
-        std::string out, res = dir / "x.res", cd = "cd " + dir.path + " && ";
+        std::string res = dir / "x.res";
         for (size_t i = 0; i < n; i += (n > 20 ? 13 : 1)) {
-            ASSERT_EQ(run_cmd(cd + tavlin + " -p " + dir.path + " -f x.res " + calls[i], out), 0) << calls[i];
+            ASSERT_EQ(lookup_in(tavlin, dir.path, calls[i]), 0) << calls[i];
             std::string r = read_all(res);
             ASSERT_EQ(r.size(), 256u);
             EXPECT_STREQ(r.c_str(), calls[i].c_str());
             EXPECT_STREQ(r.c_str() + 9, ("NAME" + calls[i]).c_str());
         }
-        EXPECT_EQ(run_cmd(cd + tavlin + " -p " + dir.path + " -f x.res A0A", out), 9);
+        EXPECT_EQ(lookup_in(tavlin, dir.path, "A0A"), 9);
         EXPECT_STREQ(read_all(res).c_str(), "ERROR Call, A0A, not found");
     }
 }

@@ -1,39 +1,22 @@
-// dbbuild_test_util.h: small helpers for the builder's tests: a scratch
-// directory removed afterwards, file writing and reading, running a command.
+// dbbuild_test_util.h: small helpers for the builder's tests: writing and
+// reading files, and databases built from CSV text. Scratch directories and
+// the program runner are testing/'s.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "dbbuild/dbbuild.h"
-
-struct ScratchDir {
-    std::string path;
-    ScratchDir() {
-        char tmpl[] = "/tmp/dbbuild_test.XXXXXX";
-        const char* p = mkdtemp(tmpl);
-        path = p ? p : "";
-    }
-    ~ScratchDir() {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
+#include "testing/program_run.h"
+#include "testing/scratch_dir.h"
 
 inline void write_text(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(write_file(path, text)) << path;
 }
 
 inline std::string read_all(const std::string& path) {
@@ -56,17 +39,11 @@ inline std::vector<std::string> dir_names(const std::string& dir) {
     return v;
 }
 
-// Runs a shell command; returns its exit status (-1 when it did not exit) and
-// its standard output in out.
-inline int run_cmd(const std::string& cmd, std::string& out) {
-    out.clear();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+// Runs tavlin in dir, looking up call into dir/x.res; returns its exit status.
+inline int lookup_in(const std::string& tavlin, const std::string& dir, const std::string& call) {
+    ProgramOptions in_dir;
+    in_dir.cwd = dir;
+    return run_program({tavlin, "-p", dir, "-f", "x.res", call}, in_dir).status;
 }
 
 inline bool file_exists(const std::string& path) {

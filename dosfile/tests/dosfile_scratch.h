@@ -1,43 +1,27 @@
-// dosfile_scratch.h: a scratch directory for the file layer's tests, removed
-// with everything in it when the test ends, and whole-file helpers.
+// dosfile_scratch.h: the file layer's tests see files as bytes; a scratch
+// directory (testing/'s, removed with everything in it) and whole-file
+// helpers in those terms.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "testing/scratch_dir.h"
 
 namespace dosfile_test {
 
 using Bytes = std::vector<uint8_t>;
-
-struct Scratch {
-    Scratch() {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/dosfile_test_XXXXXX";
-        if (mkdtemp(tmpl.data()) != nullptr) path = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
+using Scratch = ScratchDir;
 
 inline void put_file(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    write_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 inline Bytes get_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string text = read_file(path);
+    return Bytes(text.begin(), text.end());
 }
 
 }  // namespace dosfile_test

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "help/help_cmdline.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
+#include "window/window_testing.h"
 
 namespace {
 
@@ -154,8 +154,7 @@ TEST(HelpRectangle, Rules) {
 class HelpScreenWord : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
+        ASSERT_EQ(wn_test_start(25), 0);
         con_init();
     }
     void TearDown() override { pc_stop(); }
@@ -200,7 +199,7 @@ TEST_F(HelpScreenWord, PickUpTable) {
         {"word up to the row end", 75, " tail", 79, 80, 4, "tail"},
     };
     for (const Case& c : cases) {
-        pc_test_start(25);
+        ASSERT_EQ(wn_test_start(25), 0);
         con_init();
         put_text(c.text_col, 3, c.text);
         mark(c.cursor_col, 3, 1);
@@ -264,7 +263,7 @@ TEST_F(HelpScreenWord, GetModeDecidesSearchAndFollow) {
         {"a picked-up word may be 80 long", 1, " " + long_word, 10, 1, 1, long_word.substr(0, 80)},
     };
     for (const Case& c : cases) {
-        pc_test_start(25);
+        ASSERT_EQ(wn_test_start(25), 0);
         con_init();
         put_text(10, 3, c.text);
         mark(c.cursor_col, 3, c.valid);

@@ -55,11 +55,9 @@ protected:
     }
     static std::vector<std::string> blanks(size_t n) { return std::vector<std::string>(n, ""); }
     static int tones_at(uint32_t hz) {
-        int count = 0;
-        const PcTone* tones = pc_tones(&count);
         int found = 0;
-        for (int i = 0; i < count; i++)
-            found += tones[i].hz == hz;
+        for (const PcTone& tone : pc_tones())
+            found += tone.hz == hz;
         return found;
     }
 

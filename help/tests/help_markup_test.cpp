@@ -115,20 +115,15 @@ TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth) {
 TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {
     tmr_install(13107);
     pc_tones_clear();
-    int count = 0;
     draw("`SOUND(440,5);x", 0x17, 0, 0);
-    pc_tones(&count);
-    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(pc_tones().empty());
     load_line("`SOUND(440,5);x");
-    pc_tones(&count);
-    EXPECT_EQ(count, 0) << "never while loading";
+    EXPECT_TRUE(pc_tones().empty()) << "never while loading";
     draw("`SOUND(440,5);x", 0x17, 0, 1);
-    const PcTone* tones = pc_tones(&count);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(tones[0].hz, 440u);
+    ASSERT_EQ(pc_tones().size(), 1u);
+    EXPECT_EQ(pc_tones()[0].hz, 440u);
     draw("`SOUND(18,5);`SOUND(-300,5);x", 0x17, 0, 1);
-    pc_tones(&count);
-    EXPECT_EQ(count, 1) << "18 Hz and below make no sound";
+    EXPECT_EQ(pc_tones().size(), 1u) << "18 Hz and below make no sound";
     tmr_remove();
 }
 

@@ -27,14 +27,9 @@ protected:
     void TearDown() override {
         pc_stop();
         reset_layers();
-        if (!snapshot_.empty()) std::remove(snapshot_.c_str());
     }
-    static void reset_layers() {
-        con_reset();
-        console_timer_reset();
-        console_input_reset();
-        wn_reset();
-    }
+    // Everything hlp_run starts and stops, back to program start.
+    static void reset_layers() { wn_reset(); }
     static PcOptions headless(const char* snapshot) {
         PcOptions pc;
         pc.backend = PcBackend::Headless;
@@ -46,6 +41,7 @@ protected:
         args.insert(args.begin(), "kovhelp");
         return hlp_run(static_cast<int>(args.size()), args.data(), pc, session);
     }
+    ScratchDir scratch_{"help_run"};
     std::string snapshot_;
 };
 
@@ -66,7 +62,7 @@ TEST_F(HelpRun, UsageIsPrintedWithoutStartingThePc) {
 }
 
 TEST_F(HelpRun, WholeFlowOnTheHeadlessPc) {
-    snapshot_ = write_caller_screen("help_run_test_snapshot");
+    snapshot_ = write_caller_screen(scratch_);
     ASSERT_NE(snapshot_, "");
     struct Case {
         const char* what;

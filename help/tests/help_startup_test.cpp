@@ -11,9 +11,9 @@
 #include "help/help_cmdline.h"
 #include "pc/pc.h"
 #include "pc/pc_mouse.h"
-#include "pc/pc_testing.h"
 #include "pc/pc_timer.h"
 #include "window/window.h"
+#include "window/window_testing.h"
 
 namespace {
 
@@ -22,31 +22,21 @@ protected:
     void TearDown() override {
         pc_stop();
         pc_mouse_set_installed(false);
-        con_reset();
-        console_timer_reset();
-        console_input_reset();
         wn_reset();
     }
     // A fresh headless PC of rows rows, with or without a mouse driver, and
     // the caller's hardware cursor at (12, 7).
     static void start_pc(int rows, bool mouse) {
-        ASSERT_EQ(pc_test_start(rows), 0);
-        con_reset();
-        console_timer_reset();
-        console_input_reset();
-        wn_reset();
+        ASSERT_EQ(wn_test_start(rows), 0);
         pc_mouse_set_installed(mouse);
-        PcRegs r;
-        r.ax = 0x0200;
-        r.dx = 0x070C;
+        PcRegs r{.ax = 0x0200, .dx = 0x070C};
         pc_int10(r);
     }
     // The pointer's cell after pushing it far past the bottom-right corner:
     // the driver keeps it inside the ranges it was given.
     static void pointer_pushed_to_corner(int* col, int* row) {
         pc_mouse_report(30000, 30000, 0);
-        PcRegs r;
-        r.ax = 0x0003;
+        PcRegs r{.ax = 0x0003};
         pc_int33(r);
         *col = r.cx / 8;
         *row = r.dx / con_cell_height;

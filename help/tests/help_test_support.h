@@ -6,27 +6,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "help/help_doc.h"
 #include "help/help_markup.h"
+#include "help/help_testing.h"
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
 #include "window/window.h"
 #include "window/window_alloc.h"
+#include "testing/scratch_dir.h"
 #include "window/window_vga.h"
 
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        hlp_reset();
-        vid_reset();
+        ASSERT_EQ(hlp_test_start(25), 0);
         hlp_init_document(&doc, "", "");
         // The viewer's frame: bordered, whole screen, the cursor moved by the viewer.
         ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &win), 0);
@@ -39,21 +38,20 @@ protected:
         hlp_free_document(&doc);
         if (win.image)
             wn_destroy(&win);
-        if (!scratch.empty()) {
+        if (scratch_dir) {
             std::filesystem::current_path(old_cwd);
-            std::error_code ec;
-            std::filesystem::remove_all(scratch, ec);
+            scratch_dir.reset();
         }
         pc_stop();
     }
 
     // Makes a scratch directory of this test's own and changes into it.
     const std::string& enter_scratch() {
-        if (scratch.empty()) {
-            std::string tmpl = std::filesystem::temp_directory_path().string() + "/helptest_XXXXXX";
-            if (!mkdtemp(tmpl.data()))
+        if (!scratch_dir) {
+            scratch_dir = std::make_unique<ScratchDir>("help_test");
+            if (!scratch_dir->ok())
                 ADD_FAILURE() << "no scratch directory";
-            scratch = tmpl;
+            scratch = scratch_dir->path;
             old_cwd = std::filesystem::current_path();
             std::filesystem::current_path(scratch);
         }
@@ -61,12 +59,7 @@ protected:
     }
     // Writes a file with the given bytes and permission bits.
     static void put_file(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        if (!bytes.empty()) {
-            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        }
-        std::fclose(f);
+        ASSERT_TRUE(write_file(path, bytes)) << path;
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
     }
 
@@ -106,6 +99,7 @@ protected:
     HelpDoc doc{};
     Window win{};
     std::string drawn;
-    std::string scratch;
+    std::unique_ptr<ScratchDir> scratch_dir;
+    std::string scratch;   // its path
     std::filesystem::path old_cwd;
 };

@@ -58,7 +58,7 @@ TEST_F(CritTest, RecordsTheCallAndNamesOnlyCharacterDevices) {
 }
 
 TEST_F(CritTest, DeviceErrorOnReadCallsTheHandlerAndFails) {
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_file(dir.file("f"), fx::Bytes(100, 'x'));
     dos_harderr(crit_error_handler);
     int fh = dos_open(dir.file("f").c_str());
@@ -107,7 +107,7 @@ TEST_F(CritTest, OrdinaryFailuresDoNotReachTheHandler) {
 }
 
 TEST_F(CritTest, ReadAtTheEndOfAFileRecordsNoError) {
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_file(dir.file("f"), fx::Bytes(5, 'x'));
     int fh = dos_open(dir.file("f").c_str());
     char buf[10];

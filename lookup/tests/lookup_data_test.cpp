@@ -80,7 +80,7 @@ protected:
         dos_close(fh);
         return msg;
     }
-    fx::TempDir dir;
+    ScratchDir dir;
 };
 
 TEST_F(RecordTest, ReadsRecordsByNumberFromOne) {

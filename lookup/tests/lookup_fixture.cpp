@@ -1,18 +1,10 @@
-// lookup_fixture.cpp: the test database writer, temporary directories and
-// the program runner.
+// lookup_fixture.cpp: the test database writer and the programs under test.
 #include "lookup/tests/lookup_fixture.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <poll.h>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace fx {
 
@@ -111,83 +103,25 @@ void write_file(const std::string& path, const Bytes& bytes) {
     // A new file rather than a truncated one: truncating a file that holds
     // data makes some file systems flush it at close, which is slow.
     std::remove(path.c_str());
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ::write_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 Bytes read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string text = ::read_file(path);
+    return Bytes(text.begin(), text.end());
 }
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/lookup_test_XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) != nullptr) path = buf.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-}
-
-void write_db(const TempDir& dir, const Bytes& index, const Bytes& data) {
+void write_db(const ScratchDir& dir, const Bytes& index, const Bytes& data) {
     write_file(dir.file(LKP_INDEX_FILE), index);
     write_file(dir.file(LKP_DATA_FILE), data);
 }
 
-Run run(const std::string& program, const std::vector<std::string>& args,
-        const std::string& cwd, const Bytes& input) {
-    Run r;
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return r;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    // Small inputs fit the pipe; the child may not read them all, or may
-    // already have ended.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (!input.empty()) {
-        ssize_t w = write(in[1], input.data(), input.size());
-        (void)w;
-    }
-    close(in[1]);
-    struct pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open_count = 2;
-    char buf[4096];
-    while (open_count > 0) {
-        if (poll(p, 2, -1) < 0 && errno != EINTR) break;
-        for (int i = 0; i < 2; ++i) {
-            if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP))) continue;
-            ssize_t n = read(p[i].fd, buf, sizeof buf);
-            if (n > 0) (i == 0 ? r.out : r.err).append(buf, size_t(n));
-            else {
-                close(p[i].fd);
-                p[i].fd = -1;
-                --open_count;
-            }
-        }
-    }
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    return r;
+ProgramRun run(const std::string& program, const std::vector<std::string>& args,
+               const std::string& cwd, const Bytes& input) {
+    ProgramOptions options;
+    options.cwd = cwd;
+    options.input.assign(input.begin(), input.end());
+    return run_program(program, args, options);
 }
 
 std::string tavlin_path() { return std::string(KOV_BINARY_DIR) + "/bin/tavlin"; }

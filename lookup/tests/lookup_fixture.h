@@ -1,6 +1,7 @@
 // lookup_fixture.h: a small writer of callsign databases for the tests:
 // dBASE records, index blocks and headers laid out byte for byte from
-// lookup_format.h, plus temporary directories and a runner for the programs.
+// lookup_format.h, and where the programs under test are. Scratch
+// directories and the program runner are testing/'s.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "lookup/lookup_format.h"
+#include "testing/program_run.h"
+#include "testing/scratch_dir.h"
 
 namespace fx {
 
@@ -42,27 +45,12 @@ Bytes concat(const std::vector<Bytes>& blocks);
 void write_file(const std::string& path, const Bytes& bytes);
 Bytes read_file(const std::string& path);
 
-// A fresh temporary directory, removed with its files by the destructor.
-struct TempDir {
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // Writes callsign.dat and tavlin_c.idx into dir.
-void write_db(const TempDir& dir, const Bytes& index, const Bytes& data);
+void write_db(const ScratchDir& dir, const Bytes& index, const Bytes& data);
 
-struct Run {
-    int status = -1;     // exit status, or -1 when it did not exit normally
-    std::string err;     // what went to standard error
-    std::string out;     // what went to standard output
-};
 // Runs program with args in directory cwd, stdin from the bytes given.
-Run run(const std::string& program, const std::vector<std::string>& args,
-        const std::string& cwd, const Bytes& input = {});
+ProgramRun run(const std::string& program, const std::vector<std::string>& args,
+               const std::string& cwd, const Bytes& input = {});
 // build/bin/tavlin and the fault-injecting twin.
 std::string tavlin_path();
 std::string faulty_path();

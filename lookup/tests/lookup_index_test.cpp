@@ -59,7 +59,7 @@ protected:
         EXPECT_GE(fh, 0);
         return lkp_index_lookup(fh, call);
     }
-    fx::TempDir dir;
+    ScratchDir dir;
     int fh = -1;
 };
 

@@ -105,7 +105,7 @@ TEST(LookupMutation, DamagedDatabasesEndWithAMessage) {
     Base base = make_base();
     std::vector<size_t> hot_idx = hot_offsets(base.index);
     std::vector<size_t> hot_dat = hot_data_offsets();
-    fx::TempDir dir;
+    ScratchDir dir;
     const long runs = env_number("TAVLIN_DAMAGE_RUNS", 3000);
     std::mt19937 rng(static_cast<uint32_t>(env_number("TAVLIN_DAMAGE_SEED", 20261212)));
     long outcomes[LKP_MSG_COUNT] = {};

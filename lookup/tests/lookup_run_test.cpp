@@ -99,10 +99,10 @@ protected:
         fx::write_db(dbdir, db.index, db.data);
     }
     // Runs tavlin in the work directory.
-    fx::Run tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {}) {
+    ProgramRun tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {}) {
         return fx::run(fx::tavlin_path(), args, work.path, input);
     }
-    fx::Run faulty(const std::vector<std::string>& args) {
+    ProgramRun faulty(const std::vector<std::string>& args) {
         return fx::run(fx::faulty_path(), args, work.path);
     }
     fx::Bytes out() { return fx::read_file(work.file("out")); }
@@ -119,13 +119,13 @@ protected:
         return n;
     }
     Db db;
-    fx::TempDir dbdir, work;
+    ScratchDir dbdir, work;
 };
 
 TEST_F(RunTest, DeliversTheRecordByteForByte) {
     const char* calls[] = {"AA1AA", "k1abcde", "N0EMPTY", "w1aw", "ZZ9ZZ", "a0appnd"};
     for (size_t i = 0; i < db.recs.size(); ++i) {
-        fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", calls[i]});
+        ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", calls[i]});
         EXPECT_EQ(r.status, 0) << calls[i];
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
@@ -164,7 +164,7 @@ TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", unsigned(id));
 
-    fx::Run r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(fx::Bytes(seg, seg + 143), fx::expected_result(db.recs[3]));
     EXPECT_EQ(fx::Bytes(seg + 143, seg + 512), fx::Bytes(369, 0xEE));  // the rest left as it was
@@ -199,7 +199,7 @@ TEST_F(RunTest, UnusableSegmentIsAUsageError) {
     for (int id : {small, gone}) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%x", unsigned(id));
-        fx::Run r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
+        ProgramRun r = tavlin({"-p", dbdir.path, "-m", hex, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, 2) << hex;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find(hex), std::string::npos) << r.err;
@@ -223,7 +223,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
     for (const auto& args : cases) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
-        fx::Run r = tavlin(args);
+        ProgramRun r = tavlin(args);
         EXPECT_EQ(r.status, 2) << joined;
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(files_in_work(), 0u) << joined;
@@ -233,7 +233,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(r.err.substr(r.err.size() - usage.size()), usage) << joined;
         EXPECT_EQ(r.err.find(usage), r.err.size() - usage.size()) << joined;
     }
-    fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", "-x", "W1AW"});
     // The program's path, lower-cased, then the complaint.
     std::string prog = fx::tavlin_path();
     for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -249,7 +249,7 @@ TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
             std::vector<std::string> args = {"-p", dbdir.path, "-m", text};
             if (with_file) args.insert(args.end(), {"-f", "out"});
             args.push_back("W1AW");
-            fx::Run r = tavlin(args);
+            ProgramRun r = tavlin(args);
             EXPECT_EQ(r.status, 2) << text;
             EXPECT_EQ(r.err, std::string("tavlin: -m ") + text +
                                  " names no shared memory segment (a hexadecimal id of at most 32 bits)\n")
@@ -258,7 +258,7 @@ TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
         }
     }
     // Another usage error beside it adds the usage line.
-    fx::Run r = tavlin({"-p", "C", "-m", "zzz", "W1AW"});
+    ProgramRun r = tavlin({"-p", "C", "-m", "zzz", "W1AW"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("-m zzz names no"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("usage: tavlin"), std::string::npos) << r.err;
@@ -267,7 +267,7 @@ TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
 // A one-character directory stays refused; the usage line tells the way out.
 TEST_F(RunTest, OneCharacterDirectoryPointsToDotSlash) {
     fx::write_db(work, db.index, db.data);
-    fx::Run r = tavlin({"-p", ".", "-f", "out", "W1AW"});
+    ProgramRun r = tavlin({"-p", ".", "-f", "out", "W1AW"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("./ for the current directory"), std::string::npos) << r.err;
     std::filesystem::remove(work.file("out"));
@@ -284,7 +284,7 @@ TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound) {
         {"W1AW    X", "ERROR Call, W1AW    X, not found"},
     };
     for (const auto& [call, message] : cases) {
-        fx::Run r = tavlin({"-p", dbdir.path, "-f", "out", call});
+        ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", call});
         EXPECT_EQ(r.status, 9) << call;
         EXPECT_EQ(as_text(out()), message) << call;
     }
@@ -296,7 +296,7 @@ TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound) {
 // Damage that used to deliver another licensee's record, or a garbled one,
 // with status 0: each is a failed data read now, with status 2.
 TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
-    fx::TempDir bad;
+    ScratchDir bad;
     fx::Bytes shifted = db.data;
     shifted[DBH_OFF_L_HDR] = 0xE2;  // header length 481 -> 482: every record moves
     fx::Bytes wrong_pointer = db.index;
@@ -319,7 +319,7 @@ TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
     };
     for (const auto& c : cases) {
         fx::write_db(bad, c.index, c.data);
-        fx::Run r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
+        ProgramRun r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, 2) << c.what;
         EXPECT_EQ(as_text(out()), "ERROR data Read failed, errno=0") << c.what;
     }
@@ -332,7 +332,7 @@ TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
 // An entry under the licensee's previous callsign leads to the record.
 TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord) {
     fx::Bytes idx = fx::concat({fx::header(1 * 1024), fx::block({{"W1AW", 4}, {"WA1OLD", 4}})});
-    fx::TempDir other;
+    ScratchDir other;
     fx::write_db(other, idx, db.data);
     EXPECT_EQ(tavlin({"-p", other.path, "-f", "out", "WA1OLD"}).status, 0);
     EXPECT_EQ(delivered(), fx::expected_result(db.recs[3]));
@@ -341,7 +341,7 @@ TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord) {
 TEST_F(RunTest, OutputFileDetails) {
     // A long name is used whole: the result lands where the caller asked.
     std::string longname = work.file(std::string(120, 'r') + ".res");
-    fx::Run r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
+    ProgramRun r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(fx::read_file(longname).size(), 256u);
     EXPECT_EQ(files_in_work(), 1u);
@@ -376,7 +376,7 @@ TEST_F(RunTest, OutputFileDetails) {
 }
 
 TEST_F(RunTest, EveryMessageWithItsStatus) {
-    fx::TempDir bad;
+    ScratchDir bad;
     struct Case {
         const char* what;
         std::string dir;
@@ -390,7 +390,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
                      "ERROR Can't open index file, " + missing + "/tavlin_c.idx\n", 9});
     cases.push_back({"not found", dbdir.path, "nosuch", "ERROR Call, NOSUCH, not found", 9});
     for (const auto& c : cases) {
-        fx::Run r = tavlin({"-p", c.dir, "-f", "out", c.call});
+        ProgramRun r = tavlin({"-p", c.dir, "-f", "out", c.call});
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(as_text(out()), c.message) << c.what;
         EXPECT_EQ(out().size(), 256u);
@@ -427,7 +427,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
             std::filesystem::remove(bad.file(LKP_DATA_FILE));
             d.message = "ERROR Can't open data file, " + bad.path + "/callsign.dat\n";
         }
-        fx::Run r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
+        ProgramRun r = tavlin({"-p", bad.path, "-f", "out", "W1AW"});
         EXPECT_EQ(r.status, d.status) << d.what;
         EXPECT_EQ(as_text(out()), d.message) << d.what;
     }
@@ -435,10 +435,10 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
 
 TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
     // The index is a pipe: it reads, but cannot be positioned.
-    fx::TempDir piped;
+    ScratchDir piped;
     fx::write_file(piped.file(LKP_DATA_FILE), db.data);
     std::filesystem::create_symlink("/proc/self/fd/0", piped.file(LKP_INDEX_FILE));
-    fx::Run r = tavlin({"-p", piped.path, "-f", "out", "W1AW"}, fx::header(3 * 1024));
+    ProgramRun r = tavlin({"-p", piped.path, "-f", "out", "W1AW"}, fx::header(3 * 1024));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(as_text(out()), "ERROR Extension index seek failed, errno=" + std::to_string(ESPIPE));
 
@@ -468,7 +468,7 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
         std::vector<std::string> args = c.fault;
         for (const char* a : {"-p", dbdir.path.c_str(), "-f", "out", c.call}) args.push_back(a);
         std::filesystem::remove(work.file("out"));
-        fx::Run fr = faulty(args);
+        ProgramRun fr = faulty(args);
         std::string what = c.fault[0] + " " + c.fault[1];
         EXPECT_EQ(fr.status, c.status) << what;
         EXPECT_EQ(as_text(out()), c.message) << what;
@@ -482,7 +482,7 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
 TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     lookup_reset();
     Db db = make_db();
-    fx::TempDir dir, work;
+    ScratchDir dir, work;
     fx::write_db(dir, db.index, db.data);
     // A relative -f name lands in the working directory.
     struct Cwd {
@@ -518,7 +518,7 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
 TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
     lookup_reset();
     Db db = make_db();
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_db(dir, db.index, db.data);
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < db.recs.size(); ++i) {
@@ -543,7 +543,7 @@ TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
 // block, 4 the record header, 5 the record.
 TEST(LookupRunInProcess, ShortReadOfEachStageIsItsReadFailure) {
     Db db = make_db();
-    fx::TempDir dir;
+    ScratchDir dir;
     fx::write_db(dir, db.index, db.data);
     struct Case {
         long nth;

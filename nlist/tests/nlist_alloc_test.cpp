@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nlist/tests/nlist_test_util.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -190,11 +191,9 @@ TEST_F(AllocTest, QuicksortStackHeaderWithoutMemory)
 
 TEST_F(AllocTest, LoadingWithoutMemoryLeavesNoListAndNoOpenFile)
 {
-    std::string pattern = testing::TempDir() + "nlist_alloc_XXXXXX";
-    std::vector<char> dir(pattern.begin(), pattern.end());
-    dir.push_back('\0');
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string file = std::string(dir.data()) + "/list.dmp";
+    ScratchDir dir("nlist_alloc");
+    ASSERT_TRUE(dir.ok());
+    const std::string file = dir / "list.dmp";
 
     makeList(L_DOUBLY, L_CIRCULAR, {4, 5, 6});
     ASSERT_EQ(lDump(1, file.c_str()), 0);
@@ -225,8 +224,6 @@ TEST_F(AllocTest, LoadingWithoutMemoryLeavesNoListAndNoOpenFile)
             }
         }
     }
-    unlink(file.c_str());
-    rmdir(dir.data());
 }
 
 TEST_F(AllocTest, ReleasedBlocksComeBackZeroFilled)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nlist/tests/nlist_test_util.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -23,32 +24,21 @@ protected:
     void SetUp() override
     {
         ListTest::SetUp();
-        std::string pattern = testing::TempDir() + "nlist_dump_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir_ = buf.data();
+        ASSERT_TRUE(dir_.ok());
     }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        ListTest::TearDown();
-    }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
+    std::string path(const char* name) const { return dir_ / name; }
 
     static Bytes readFile(const std::string& p)
     {
-        std::ifstream in(p, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string text = read_file(p);
+        return Bytes(text.begin(), text.end());
     }
     static void writeFile(const std::string& p, const Bytes& bytes)
     {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(write_file(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) << p;
     }
 
-    std::string dir_;
+    ScratchDir dir_{"nlist_dump"};
 };
 
 TEST_F(DumpTest, TwoNodesOfSixteenAndThreeBytesAreThirtyThreeBytes)
@@ -141,7 +131,7 @@ TEST_F(DumpTest, SecondDumpToAReadOnlyFileFails)
         return;
     }
     // Root may write to any file: run the scenario as an ordinary user.
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir_.path.c_str(), 0777), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -179,7 +169,7 @@ TEST_F(DumpTest, DumpFailures)
     EXPECT_EQ(lDump(9, path("x.dmp").c_str()), L_ERR_ID);
     EXPECT_EQ(access(path("x.dmp").c_str(), F_OK), -1) << "nothing created for an unknown id";
     EXPECT_EQ(lDump(id, path("no/such/dir.dmp").c_str()), L_ERR_FILE);
-    EXPECT_EQ(lDump(id, dir_.c_str()), L_ERR_FILE) << "a directory";
+    EXPECT_EQ(lDump(id, dir_.path.c_str()), L_ERR_FILE) << "a directory";
     if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(lDump(id, "/dev/full"), L_ERR_FILE) << "a write that fails is reported";
     }
@@ -189,7 +179,7 @@ TEST_F(DumpTest, DumpFailures)
 TEST_F(DumpTest, MissingFileCannotBeLoaded)
 {
     EXPECT_EQ(lUndump(path("absent.dmp").c_str()), L_ERR_FILE);
-    EXPECT_EQ(lUndump(dir_.c_str()), L_ERR_FILE) << "a directory opens but cannot be read";
+    EXPECT_EQ(lUndump(dir_.path.c_str()), L_ERR_FILE) << "a directory opens but cannot be read";
     EXPECT_EQ(firstlist.sd, 0);
 }
 

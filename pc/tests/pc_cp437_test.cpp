@@ -64,3 +64,15 @@ TEST(PcCp437, AsciiStandInsKeepBoxesReadable)
         EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "code " << std::hex << code;
     }
 }
+
+TEST(PcCp437, ReverseLookupFindsTheCodeOfEveryGlyph)
+{
+    for (int code = 1; code < 256; ++code)
+        EXPECT_EQ(pc_cp437_from_unicode(pc_cp437_to_unicode(static_cast<uint8_t>(code))), code)
+            << "code " << std::hex << code;
+    EXPECT_EQ(pc_cp437_from_unicode(U'\0'), 0) << "ASCII is itself";
+    EXPECT_EQ(pc_cp437_from_unicode(U'~'), '~');
+    EXPECT_EQ(pc_cp437_from_unicode(U'\u00A0'), 0xFF) << "no-break space";
+    for (char32_t none : {U'\u20AC', U'\u00A4', U'\u4E2D', U'\U0001F600', char32_t{0x110000}})
+        EXPECT_EQ(pc_cp437_from_unicode(none), -1) << std::hex << static_cast<uint32_t>(none);
+}

@@ -3,22 +3,19 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
 #include "pc/pc_testing.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 PcRegs call21(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0)
 {
-    PcRegs r;
-    r.ax = ax;
-    r.cx = cx;
-    r.dx = dx;
+    PcRegs r{.ax = ax, .cx = cx, .dx = dx};
     pc_int21(r);
     return r;
 }
@@ -53,13 +50,6 @@ private:
     bool had_ = false;
 };
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -76,12 +66,9 @@ TEST(PcInt21, VectorsSetGetAndCall)
     ASSERT_EQ(pc_test_start(), 0);
     EXPECT_EQ(pc_vector_get(0x08), &pc_bios_int08) << "the BIOS tick handler at start";
     EXPECT_EQ(pc_vector_get(0x23), nullptr);
-    PcRegs set;
-    set.ax = 0x2523;
-    set.isr = count_hit;
+    PcRegs set{.ax = 0x2523, .isr = count_hit};
     pc_int21(set);
-    PcRegs get;
-    get.ax = 0x3523;
+    PcRegs get{.ax = 0x3523};
     pc_int21(get);
     EXPECT_EQ(get.isr, &count_hit);
     hits = 0;
@@ -122,9 +109,9 @@ TEST(PcInt21, ExtendedErrorReportsTheLastRecordedError)
 TEST(PcDosCommand, RunsTheLineAsWrittenWithTheInterpreter)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    char dir[] = "/tmp/pcdosXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string out = std::string(dir) + "/out";
+    ScratchDir dir("pc_dos");
+    ASSERT_TRUE(dir.ok());
+    const std::string out = dir / "out";
     {
         EnvGuard comspec("COMSPEC", nullptr);
         const int presents = pc_headless_present_count();
@@ -136,8 +123,8 @@ TEST(PcDosCommand, RunsTheLineAsWrittenWithTheInterpreter)
     }
     {
         // An interpreter of our own that records the arguments it was given.
-        const std::string fake = std::string(dir) + "/interp";
-        const std::string args = std::string(dir) + "/args";
+        const std::string fake = dir / "interp";
+        const std::string args = dir / "args";
         {
             std::ofstream f(fake);
             f << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > " << args << "\nexit 4\n";
@@ -146,16 +133,12 @@ TEST(PcDosCommand, RunsTheLineAsWrittenWithTheInterpreter)
         EnvGuard comspec("COMSPEC", fake.c_str());
         EXPECT_EQ(pc_dos_run_command("dir  *.TXT \"x y\""), 4);
         EXPECT_EQ(read_file(args), "[-c][dir  *.TXT \"x y\"]") << "one argument, as written";
-        unlink(fake.c_str());
-        unlink(args.c_str());
     }
     {
         EnvGuard comspec("COMSPEC", "/nonexistent/interpreter");
         EXPECT_EQ(pc_dos_run_command("true"), -1);
         EXPECT_EQ(pc_headless_resume_count(), 3) << "the terminal comes back even when nothing ran";
     }
-    unlink(out.c_str());
-    rmdir(dir);
 }
 
 TEST(PcDosCommand, ShellPrefersComspecThenShell)

@@ -17,13 +17,11 @@ TEST(PcHeadless, IdleDeliversOneQueuedItemPerPass)
     EXPECT_FALSE(pc_kbd_waiting()) << "two waiting passes first";
     pc_idle();
     EXPECT_TRUE(pc_kbd_waiting());
-    PcRegs r;
-    r.ax = 0x0000;
+    PcRegs r{.ax = 0x0000};
     pc_int16(r);
     EXPECT_EQ(r.ax, 0x011B);
     pc_idle();
-    PcRegs m;
-    m.ax = 0x0003;
+    PcRegs m{.ax = 0x0003};
     pc_int33(m);
     EXPECT_EQ(m.bx & 1, 1) << "left button down";
     EXPECT_EQ(m.cx, 16);
@@ -63,8 +61,7 @@ TEST(PcHeadlessDeathTest, KeyReadWithTheScriptRunOutAbortsWithAMessage)
         {
             pc_test_start();
             pc_headless_queue_key(0x1E61);
-            PcRegs r;
-            r.ax = 0x0000;
+            PcRegs r{.ax = 0x0000};
             pc_int16(r);   // takes the queued key
             r.ax = 0x0000;
             pc_int16(r);   // nothing left
@@ -90,8 +87,7 @@ TEST(PcHeadless, InputWaitRunsWhileAnythingIsStillToCome)
     // Queued waits keep the script alive; the key after them ends the read.
     pc_headless_queue_wait(3);
     pc_headless_queue_key(0x011B);
-    PcRegs r;
-    r.ax = 0x0000;
+    PcRegs r{.ax = 0x0000};
     pc_int16(r);
     EXPECT_EQ(r.ax, 0x011B);
     // A key already buffered needs no script.
@@ -112,8 +108,7 @@ TEST(PcHeadless, PollingAnEmptyScriptIsNoFault)
     ASSERT_EQ(pc_test_start(), 0);
     for (int i = 0; i < 10; ++i)
         pc_idle();
-    PcRegs r;
-    r.ax = 0x0100;
+    PcRegs r{.ax = 0x0100};
     pc_int16(r);
     EXPECT_TRUE(r.zf) << "a peek finds nothing and returns";
 }
@@ -130,4 +125,31 @@ TEST(PcHeadlessDeathTest, AnUnreadPressOutlastsItsGraceAndAborts)
                 pc_idle_for_input();
         },
         "input script ran out");
+}
+
+// A loop that waits for input with plain idle passes is stopped too, later.
+TEST(PcHeadlessDeathTest, EndlessIdleWithNothingScriptedAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pc_test_start();
+            for (;;)
+                pc_idle();
+        },
+        "idle passes with nothing scripted");
+}
+
+TEST(PcHeadless, LongIdleStretchesWithInputBetweenAreNoFault)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    for (int round = 0; round < 2; ++round) {
+        for (long i = 0; i < PC_IDLE_EMPTY_LIMIT - 10; ++i)
+            pc_idle();
+        pc_headless_queue_key(0x1E61);   // something arrives: the count starts again
+        pc_idle();
+        ASSERT_TRUE(pc_kbd_waiting());
+        PcRegs r{.ax = 0x0000};
+        pc_int16(r);
+    }
 }

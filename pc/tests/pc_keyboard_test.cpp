@@ -3,14 +3,14 @@
 
 #include "pc/pc.h"
 #include "pc/pc_headless.h"
+#include "pc/pc_internal.h"
 #include "pc/pc_testing.h"
 
 namespace {
 
 PcRegs int16(uint16_t ax)
 {
-    PcRegs r;
-    r.ax = ax;
+    PcRegs r{.ax = ax};
     pc_int16(r);
     return r;
 }

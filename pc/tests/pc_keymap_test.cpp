@@ -263,7 +263,8 @@ TEST(PcKeymap, LoneEscLandsAfterItsShortWaitAndNoSooner)
     EXPECT_EQ(pc_keymap_timeout(d, 1000 + d.esc_wait_ms - 1, out), 0) << "too early";
     ASSERT_EQ(pc_keymap_timeout(d, 1000 + d.esc_wait_ms, out), 1);
     EXPECT_EQ(out[0].word, 0x011B);
-    EXPECT_LT(d.esc_wait_ms, 11) << "within one fast tick";
+    EXPECT_EQ(d.esc_wait_ms, PC_ESC_WAIT_MS);
+    EXPECT_LT(2 * PC_ESC_WAIT_MS, 11) << "the library's wait and the decoder's within one fast tick";
 
     // A letter after the Esc has landed is just the letter.
     ASSERT_EQ(pc_keymap_feed(d, false, 'x', 1000 + d.esc_wait_ms + 1, out), 1);

@@ -18,11 +18,7 @@ namespace {
 
 PcRegs call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 {
-    PcRegs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
+    PcRegs r{.ax = ax, .bx = bx, .cx = cx, .dx = dx};
     pc_int33(r);
     return r;
 }

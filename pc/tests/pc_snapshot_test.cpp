@@ -3,12 +3,13 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 #include "pc/pc.h"
 #include "pc/pc_snapshot.h"
 #include "pc/pc_testing.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -25,15 +26,11 @@ std::vector<uint8_t> snapshot(int rows, int cols, int cur_col, int cur_row)
     return s;
 }
 
-std::string write_temp(const std::vector<uint8_t>& bytes)
+// Writes bytes to dir/name; the path, or "" when it could not be written.
+std::string write_snapshot(const ScratchDir& dir, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    char path[] = "/tmp/pcsnapXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    close(fd);
-    return n == static_cast<ssize_t>(bytes.size()) ? path : "";
+    const std::string path = dir / name;
+    return write_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ? path : "";
 }
 
 bool marker_valid() { return *pc_mem(0, PC_OFF_MARKER + 2) == 1; }
@@ -84,8 +81,9 @@ TEST(PcSnapshot, DamagedOrMismatchedSnapshotsAreIgnored)
 
 TEST(PcSnapshot, StartLoadsTheFileNamedInOptions)
 {
-    const std::string good = write_temp(snapshot(50, 80, 3, 49));
-    const std::string wrong = write_temp(snapshot(25, 80, 3, 4));
+    ScratchDir dir("pc_snapshot");
+    const std::string good = write_snapshot(dir, "good", snapshot(50, 80, 3, 49));
+    const std::string wrong = write_snapshot(dir, "wrong", snapshot(25, 80, 3, 4));
     ASSERT_FALSE(good.empty());
     ASSERT_FALSE(wrong.empty());
     PcOptions options;
@@ -107,9 +105,7 @@ TEST(PcSnapshot, StartLoadsTheFileNamedInOptions)
     ASSERT_EQ(pc_start(options, &why), 0);
     EXPECT_FALSE(marker_valid());
 
-    options.snapshot = "/tmp";   // a directory: unreadable as a snapshot
+    options.snapshot = dir.path.c_str();   // a directory: unreadable as a snapshot
     ASSERT_EQ(pc_start(options, &why), 0);
     EXPECT_FALSE(marker_valid());
-    unlink(good.c_str());
-    unlink(wrong.c_str());
 }

@@ -42,8 +42,7 @@ TEST(PcTesting, ReadersFollowTheModeAndRows)
     EXPECT_EQ(pc_test_char(3, 49), 'z');
     EXPECT_EQ(pc_test_screen_text().size(), 50u * 81u);
 
-    PcRegs r;
-    r.ax = 0x0007;   // monochrome text: B000h
+    PcRegs r{.ax = 0x0007};   // monochrome text: B000h
     pc_int10(r);
     pc_test_put(1, 0, 'm', 0x70);
     EXPECT_EQ(pc_peek16(PC_SEG_TEXT_MONO, 2), 0x706D);
@@ -63,10 +62,7 @@ TEST(PcTesting, FillPatternDiffersBetweenNeighbours)
 TEST(PcTesting, CursorReaderAgreesWithTheBios)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    PcRegs r;
-    r.ax = 0x0200;
-    r.bx = 0;
-    r.dx = 0x0C22;   // row 12, column 34
+    PcRegs r{.ax = 0x0200, .bx = 0, .dx = 0x0C22};   // row 12, column 34
     pc_int10(r);
     r.ax = 0x0100;
     r.cx = 0x2000;   // hidden

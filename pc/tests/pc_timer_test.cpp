@@ -7,6 +7,7 @@
 
 #include "pc/pc.h"
 #include "pc/pc_testing.h"
+#include "pc/pc_tick_schedule.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ void load_channel(uint16_t data_port, uint8_t mode, uint16_t count)
     pc_out(0x43, mode);
     pc_out(data_port, pc_lo(count));
     pc_out(data_port, pc_hi(count));
-}
-
-std::vector<PcTone> tones()
-{
-    int n = 0;
-    const PcTone* t = pc_tones(&n);
-    return std::vector<PcTone>(t, t + n);
 }
 
 int g_handler_calls = 0;
@@ -50,10 +44,10 @@ TEST(PcTimer, SpeakerSoundsOnlyWithBothGateBitsAndACount)
 {
     ASSERT_EQ(pc_test_start(), 0);
     pc_out(0x61, 0x03);
-    EXPECT_TRUE(tones().empty()) << "no count loaded yet";
+    EXPECT_TRUE(pc_tones().empty()) << "no count loaded yet";
     pc_out(0x43, 0xB6);
     pc_out(0x42, pc_lo(2330));
-    EXPECT_TRUE(tones().empty()) << "half a count";
+    EXPECT_TRUE(pc_tones().empty()) << "half a count";
     pc_out(0x42, pc_hi(2330));
     pc_clock_advance(3);
     pc_out(0x61, 0x01);   // speaker data off
@@ -61,7 +55,7 @@ TEST(PcTimer, SpeakerSoundsOnlyWithBothGateBitsAndACount)
     pc_out(0x61, 0x03);
     pc_clock_advance(1);
     pc_out(0x61, 0x00);
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].hz, 512u);
     EXPECT_EQ(t[0].start, 0u);
@@ -81,7 +75,7 @@ TEST(PcTimer, NewCountChangesPitchWithoutBreakAndModeWriteHoldsTheChannel)
     pc_out(0x42, pc_hi(1193));        // 1000 Hz, same mode
     pc_clock_advance(1);
     pc_out(0x43, 0xB6);               // new mode: silent until a count arrives
-    auto t = tones();
+    auto t = pc_tones();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].hz, 440u);
     EXPECT_EQ(t[0].end, 2u);
@@ -89,7 +83,7 @@ TEST(PcTimer, NewCountChangesPitchWithoutBreakAndModeWriteHoldsTheChannel)
     EXPECT_EQ(t[1].start, 2u);
     EXPECT_EQ(t[1].end, 3u);
     pc_tones_clear();
-    EXPECT_TRUE(tones().empty());
+    EXPECT_TRUE(pc_tones().empty());
 }
 
 TEST(PcTimer, BiosTickCountsTheClockAndAcknowledges)
@@ -128,14 +122,15 @@ TEST(PcTimer, ResetStopsTheToneLogAndRestoresTheStandardRate)
     pc_clock_advance(2);
     ASSERT_EQ(pc_test_start(), 0);
     EXPECT_EQ(pc_timer_divisor(), 0);
-    EXPECT_TRUE(tones().empty());
+    EXPECT_TRUE(pc_tones().empty());
     EXPECT_EQ(pc_clock(), 0u);
     EXPECT_EQ(pc_timer_interrupts(), 0u);
     EXPECT_EQ(pc_in(0x61), 0);
 }
 
-// The real clock's thread: rates are measured, and asserted only loosely so a
-// loaded machine cannot fail them.
+// The real clock's thread, briefly: its deadlines are tested on a fake clock
+// (pc_tick_schedule_test.cpp); here it must deliver, never ahead of time,
+// and hold off while interrupts are disabled.
 class PcRealClock : public ::testing::Test {
 protected:
     void SetUp() override
@@ -147,39 +142,43 @@ protected:
         ASSERT_EQ(pc_start(o, &why), 0) << why;
     }
     void TearDown() override { pc_stop(); }
+
+    // Waits (polling, with a deadline) until n more interrupts have come.
+    static bool wait_interrupts(uint64_t n)
+    {
+        const uint64_t target = pc_timer_interrupts() + n;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pc_timer_interrupts() < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return pc_timer_interrupts() >= target;
+    }
 };
 
-TEST_F(PcRealClock, FastDivisorDeliversAboutNinetyOneTicksASecond)
+TEST_F(PcRealClock, TicksArriveAndNeverAheadOfTheirTime)
 {
-    load_channel(0x40, 0x36, 13107);
-    // The new count starts a new period at once; measure from a tick.
-    uint64_t first = pc_timer_interrupts();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pc_timer_interrupts() == first && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GT(pc_timer_interrupts(), first) << "the tick thread delivers nothing";
-    uint64_t before = pc_timer_interrupts();
-    auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double rate = static_cast<double>(pc_timer_interrupts() - before) / secs;
-    RecordProperty("ticks_per_second", std::to_string(rate));
-    std::printf("fast tick rate: %.2f per second over %.2f s\n", rate, secs);
-    EXPECT_GT(rate, 45.0);
-    EXPECT_LT(rate, 140.0);
+    const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t before = pc_timer_interrupts();
+    load_channel(0x40, 0x36, 1193);   // about 1000 a second, starting now
+    ASSERT_TRUE(wait_interrupts(20)) << "the tick thread delivers nothing";
+    const auto elapsed = std::chrono::steady_clock::now() - t0;
+    const uint64_t ticks = pc_timer_interrupts() - before;
+    // Each tick has a deadline a whole period after the one before, counted
+    // from the moment of the count: however the thread is scheduled, n ticks
+    // cannot come sooner than n periods (one tick of the old rate may have
+    // slipped in before the count).
+    EXPECT_GE(elapsed, std::chrono::nanoseconds(static_cast<int64_t>(ticks - 1) * pc_tick_period_ns(1193)))
+        << ticks << " ticks";
 }
 
 TEST_F(PcRealClock, NoTickWhileInterruptsAreDisabled)
 {
     load_channel(0x40, 0x36, 1193);   // about 1000 a second
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(wait_interrupts(2));
     pc_cli();
-    uint64_t held = pc_timer_interrupts();
+    const uint64_t held = pc_timer_interrupts();
+    // Some 30 periods with interrupts off: none may be delivered.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(pc_timer_interrupts(), held);
     pc_sti();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pc_timer_interrupts() == held && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_GT(pc_timer_interrupts(), held);
+    EXPECT_TRUE(wait_interrupts(1));
 }

@@ -8,11 +8,7 @@ namespace {
 
 PcRegs call10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 {
-    PcRegs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
+    PcRegs r{.ax = ax, .bx = bx, .cx = cx, .dx = dx};
     pc_int10(r);
     return r;
 }
@@ -107,10 +103,7 @@ TEST(PcInt10, AdapterChecksAnswerVga)
 TEST(PcInt10, DesqviewShadowCallReturnsBufferUnchanged)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    PcRegs r;
-    r.ax = 0xFE00;
-    r.di = 0;
-    r.ptr = pc_mem(PC_SEG_TEXT_COLOR, 0);
+    PcRegs r{.ax = 0xFE00, .di = 0, .ptr = pc_mem(PC_SEG_TEXT_COLOR, 0)};
     pc_int10(r);
     EXPECT_EQ(r.ptr, pc_mem(PC_SEG_TEXT_COLOR, 0));
     EXPECT_EQ(r.di, 0);

@@ -247,13 +247,15 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
     vt.wait_quiet(200, 2000);
     double before = cpu_seconds(vt.pid());
     ASSERT_GE(before, 0);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // One second of waiting is about 91 idle passes: enough to tell a
+    // program that sleeps in poll() from one that spins.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < end)
         vt.pump(100);
     double used = cpu_seconds(vt.pid()) - before;
-    std::printf("CPU while waiting 5 s in kbd_wait_event: %.3f s\n", used);
+    std::printf("CPU while waiting 1 s in kbd_wait_event: %.3f s\n", used);
     RecordProperty("idle_cpu_seconds", std::to_string(used));
-    EXPECT_LT(used, 1.0) << "a waiting program sleeps in poll(); a busy loop would use about 5 s";
+    EXPECT_LT(used, 0.2) << "a waiting program sleeps in poll(); a busy loop would use about 1 s";
     vt.send("~~.");
     int code = -1;
     EXPECT_TRUE(vt.wait_exit(kExitMs, &code));

@@ -182,8 +182,7 @@ TEST_F(WindowCopy, CursorShapesByScreenKind) {
         {7, 0, 0x090A}, {7, 1, 0x060A}, {7, 2, 0x010A}, {2, 2, 0x010A},
     };
     for (const Case& c : cases) {
-        PcRegs r;
-        r.ax = c.mode;
+        PcRegs r{.ax = c.mode};
         pc_int10(r);
         con_init();
         wn_cursor_shape(c.shape);

@@ -303,8 +303,7 @@ TEST_F(WindowEdit, InsertAndDeleteRows) {
 }
 
 TEST_F(WindowEdit, InsertedRowsTakeTheMappedAttributeOnMonochrome) {
-    PcRegs r;
-    r.ax = 0x0007;
+    PcRegs r{.ax = 0x0007};
     pc_int10(r);
     con_init();
     Window w;

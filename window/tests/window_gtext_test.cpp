@@ -4,6 +4,8 @@
 // cursor, fonts in graphics mode, and the graphics controller underneath.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "pc/pc_ports.h"
 #include "pc/pc_vga_image.h"
 #include "pc/pc_video.h"
+#include "testing/scratch_dir.h"
 #include "window/tests/window_test_support.h"
 #include "window/window_screen.h"
 #include "window/window_stack.h"
@@ -22,19 +25,10 @@ class GtextTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        vid_reset();
-        wn_stack_reset();
-        PcRegs r;
-        r.ax = 0x0012;   // 640x480 16 colours
+        PcRegs r{.ax = 0x0012};   // 640x480 16 colours
         pc_int10(r);
         ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
         pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
-    }
-    void TearDown() override {
-        wn_stack_reset();
-        pc_test_read_cells_from(nullptr, 0, 0);
-        vid_reset();
-        WindowTest::TearDown();
     }
     static int pixel(int x, int y) {
         size_t byte = static_cast<size_t>(y) * 80 + x / 8;
@@ -250,8 +244,7 @@ TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
     // glyphs must not read past the end of that table.
     vid_reset();
     con_init();
-    PcRegs r;
-    r.ax = 0x000D;
+    PcRegs r{.ax = 0x000D};
     pc_int10(r);
     ASSERT_EQ(pc_vga.int43_font, pc_rom_font(8));
     ASSERT_EQ(vid_gtext_init(320, 200, 16, 16, -1, 0), 1);
@@ -273,10 +266,7 @@ TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn) {
     // A program's own table installed with INT 10h AX=1121h holds 256 glyphs
     // of CX lines; 16-line cells must not read 16 lines per glyph from it.
     std::vector<uint8_t> table(256 * 2, 0xFF);
-    PcRegs r;
-    r.ax = 0x1121;
-    r.cx = 2;
-    r.ptr = table.data();
+    PcRegs r{.ax = 0x1121, .cx = 2, .ptr = table.data()};
     pc_int10(r);
     ASSERT_EQ(pc_vga.int43_font, table.data());
     vid_gtext_set_attr(0x1E);
@@ -358,15 +348,44 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     for (int c = 0; c < 256; c++)   // the whole font
         wn_putc(static_cast<uint8_t>(c), &v);
     vid_set_palette_reg(1, vid_rgb_to_ega(0, 1, 3));   // a lighter blue
-    std::string path = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    // This run's own file, put in place at the end: the suite runs this binary
+    // twice at once (each test alone, and all of them shuffled).
+    const std::string sample = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
+    const std::string path = sample + "." + std::to_string(getpid());
     ASSERT_EQ(pc_vga_write_ppm(path.c_str(), 640, 480), 0);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fseek(f, 0, SEEK_END);
-    EXPECT_EQ(std::ftell(f), static_cast<long>(std::string("P6\n640 480\n255\n").size() + 640 * 480 * 3));
-    std::fclose(f);
+    const std::string header = "P6\n640 480\n255\n";
+    const std::string image = read_file(path);
+    ASSERT_EQ(image.size(), header.size() + 640 * 480 * 3);
+    ASSERT_EQ(image.substr(0, header.size()), header);
+    // Every pixel is the colour its four plane bits select through the
+    // palette, each gun's two bits as 0, 55h, AAh or FFh.
+    auto rgb_at = [&](int x, int y) {
+        const size_t at = header.size() + 3 * (static_cast<size_t>(y) * 640 + x);
+        return (static_cast<uint8_t>(image[at]) << 16) | (static_cast<uint8_t>(image[at + 1]) << 8) |
+               static_cast<uint8_t>(image[at + 2]);
+    };
+    auto ega_rgb = [](uint8_t ega) {
+        auto gun = [ega](int two_thirds, int one_third) { return 0x55 * (2 * (ega >> two_thirds & 1) + (ega >> one_third & 1)); };
+        return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
+    };
+    int wrong = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            if (rgb_at(x, y) != ega_rgb(pc_vga.palette[pixel(x, y)]) && wrong++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(wrong, 0);
+    // What a person sees: the black screen outside the windows, the lighter
+    // blue of v's background, the white of a letter on black in w.
+    EXPECT_EQ(rgb_at(639, 479), 0x000000);
+    EXPECT_EQ(rgb_at(31 * 8, 9 * 16), 0x0055FF) << "palette register 1 as set";
+    bool white = false;
+    for (int y = 2 * 16; y < 3 * 16; y++)
+        for (int x = 3 * 8; x < 4 * 8; x++)
+            white = white || rgb_at(x, y) == 0xFFFFFF;
+    EXPECT_TRUE(white) << "the C of the first word, white on black";
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 641, 480), -1);
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 640, 900), -1);
+    EXPECT_EQ(std::rename(path.c_str(), sample.c_str()), 0);
     wn_remove(&v);
     wn_remove(&w);
 }

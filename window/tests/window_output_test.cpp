@@ -146,8 +146,7 @@ TEST_F(WindowOutput, CoveredCellsGoToTheImageOnly) {
 }
 
 TEST_F(WindowOutput, MonochromeScreensMapTheAttribute) {
-    PcRegs r;
-    r.ax = 0x0007;
+    PcRegs r{.ax = 0x0007};
     pc_int10(r);
     con_init();
     Window w;

@@ -53,11 +53,8 @@ class StackProperty : public WindowTest, public testing::WithParamInterface<Sett
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        wn_stack_reset();
-        vid_reset();
         if (GetParam().gtext) {
-            PcRegs r;
-            r.ax = 0x0012;   // 640x480, 16 colours
+            PcRegs r{.ax = 0x0012};   // 640x480, 16 colours
             pc_int10(r);
             ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
             pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
@@ -67,9 +64,6 @@ protected:
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
-        wn_stack_reset();
-        pc_test_read_cells_from(nullptr, 0, 0);
-        vid_reset();
         WindowTest::TearDown();
     }
 

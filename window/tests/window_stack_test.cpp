@@ -15,13 +15,11 @@ class StackTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        wn_stack_reset();
         pc_test_fill_pattern();
         pattern = pc_test_screen_bytes();
     }
     void TearDown() override {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
-        wn_stack_reset();
         WindowTest::TearDown();
     }
     // A borderless window with its save-under as asked, pushed.

@@ -11,19 +11,18 @@
 #include "pc/pc_testing.h"
 #include "window/window.h"
 #include "window/window_alloc.h"
+#include "window/window_internal.h"
+#include "window/window_testing.h"
 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pc_test_start(25), 0);
-        con_reset();
+        ASSERT_EQ(wn_test_start(25), 0);
         con_init();
-        wn_reset();
-        wn_alloc_fail_after(-1);
     }
     void TearDown() override {
         EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
-        wn_alloc_fail_after(-1);
+        wn_reset();   // releases what graphics-mode text took
         pc_stop();
     }
 

@@ -13,6 +13,7 @@
 
 #include "dosfile/dosfile.h"
 #include "pc/pc_video.h"
+#include "testing/scratch_dir.h"
 #include "window/tests/window_test_support.h"
 #include "window/window_vga.h"
 
@@ -20,18 +21,9 @@ namespace {
 
 class VgaTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        vid_reset();
-    }
-    void TearDown() override {
-        vid_reset();
-        WindowTest::TearDown();
-    }
-    static std::string temp_path(const std::string& name) {
-        return testing::TempDir() + "window_vga_test_" + std::to_string(::getpid()) + "_" + name;
-    }
-    static std::string write_file(const std::string& name, size_t length) {
+    ScratchDir scratch{"window_vga"};
+    std::string temp_path(const std::string& name) const { return scratch / name; }
+    std::string write_pattern_file(const std::string& name, size_t length) const {
         std::string path = temp_path(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (size_t i = 0; i < length; i++) out.put(static_cast<char>(i * 7 + 1));
@@ -105,9 +97,7 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
     EXPECT_EQ(before.mode_control, pc_vga.mode_control);
 
     // The BIOS call itself: indexes it does not keep are ignored, values keep 6 bits.
-    PcRegs r;
-    r.ax = 0x1000;
-    r.bx = pc_word(0xFF, 0x20);
+    PcRegs r{.ax = 0x1000, .bx = pc_word(0xFF, 0x20)};
     pc_int10(r);
     EXPECT_EQ(std::memcmp(before.palette, pc_vga.palette, 16), 0);
     r.bx = pc_word(0xFF, 0x03);
@@ -118,30 +108,22 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
 TEST_F(VgaTest, PaletteBiosCalls) {
     uint8_t table[17];
     for (int i = 0; i < 17; i++) table[i] = static_cast<uint8_t>(0x40 + i);   // bit 6 is not kept
-    PcRegs r;
-    r.ax = 0x1002;
-    r.ptr = table;
+    PcRegs r{.ax = 0x1002, .ptr = table};
     pc_int10(r);
     for (int i = 0; i < 16; i++) EXPECT_EQ(pc_vga.palette[i], i) << "register " << i;
-    r = PcRegs{};
-    r.ax = 0x1007;
-    r.bx = 0x0005;
+    r = PcRegs{.ax = 0x1007, .bx = 0x0005};
     pc_int10(r);
     EXPECT_EQ(pc_hi(r.bx), 5);
     uint8_t back[17];
     std::memset(back, 0xEE, sizeof back);
-    r = PcRegs{};
-    r.ax = 0x1009;
-    r.ptr = back;
+    r = PcRegs{.ax = 0x1009, .ptr = back};
     pc_int10(r);
     EXPECT_EQ(back[15], 15);
     EXPECT_EQ(back[16], 0) << "overscan";
     struct Step { uint8_t bl; uint8_t mode_control; };
     pc_vga.mode_control = 0x0C;
     for (Step s : {Step{0, 0x04}, Step{1, 0x0C}, Step{2, 0x0C}, Step{0, 0x04}}) {
-        r = PcRegs{};
-        r.ax = 0x1003;
-        r.bx = s.bl;
+        r = PcRegs{.ax = 0x1003, .bx = s.bl};
         pc_int10(r);
         EXPECT_EQ(pc_vga.mode_control, s.mode_control) << "BL " << int(s.bl);
     }
@@ -176,7 +158,7 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
         {"missing.fnt", -1, 8192, 0},
     };
     for (const Case& c : cases) {
-        std::string path = c.length >= 0 ? write_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
+        std::string path = c.length >= 0 ? write_pattern_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
         // The buffer is exactly as large as the caller says, so a read past it shows under ASan.
         std::vector<uint8_t> buffer(c.buffer, 0xEE);
         EXPECT_EQ(vid_font_load_file(buffer.data(), buffer.size(), path.c_str()), c.height) << c.name;
@@ -191,7 +173,7 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
         std::remove(path.c_str());
     }
     uint8_t buffer[256];
-    EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, testing::TempDir().c_str()), 0) << "a directory";
+    EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, scratch.path.c_str()), 0) << "a directory";
     std::string fifo = temp_path("pipe.fnt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(vid_font_load_file(buffer, sizeof buffer, fifo.c_str()), 0) << "a pipe is refused, not waited on";
@@ -333,12 +315,9 @@ TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo) {
 TEST_F(VgaTest, FontInfoPointerSelectors) {
     // Selectors 0 and 1 answer the INT 1Fh and INT 43h pointers as they stand.
     std::vector<uint8_t> upper(128 * 8, 0x3C);
-    PcRegs r;
-    r.ax = 0x1120;
-    r.ptr = upper.data();
+    PcRegs r{.ax = 0x1120, .ptr = upper.data()};
     pc_int10(r);
-    r = PcRegs{};
-    r.ax = 0x1122;   // graphics font: ROM 8x14
+    r = PcRegs{.ax = 0x1122};   // graphics font: ROM 8x14
     pc_int10(r);
     int16_t bytes = 0;
     EXPECT_EQ(vid_font_info(0, nullptr, nullptr), upper.data());
@@ -407,30 +386,21 @@ TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters) {
 TEST_F(VgaTest, CharacterGeneratorCallsStayInsideTheTables) {
     // Hostile register values straight at the BIOS: nothing outside the tables is touched (ASan).
     std::vector<uint8_t> src(256 * 255, 0x77);
-    PcRegs r;
-    r.ax = 0x1100;
-    r.bx = pc_word(255, 0xFF);   // 255 bytes a glyph, block 255
-    r.cx = 0xFFFF;
-    r.dx = 0xFFFF;
-    r.ptr = src.data();
+    PcRegs r{.ax = 0x1100,
+             .bx = pc_word(255, 0xFF),
+             .cx = 0xFFFF,
+             .dx = 0xFFFF,
+             .ptr = src.data()};   // 255 bytes a glyph, block 255
     pc_int10(r);
     EXPECT_EQ(pc_vga.font[7][255 * 32 + 31], 0x77);
-    r = PcRegs{};
-    r.ax = 0x1110;
-    r.bx = pc_word(0, 1);        // height 0 loads nothing
-    r.cx = 1;
-    r.ptr = src.data();
+    r = PcRegs{.ax = 0x1110, .bx = pc_word(0, 1), .cx = 1, .ptr = src.data()};   // height 0 loads nothing
     pc_int10(r);
     EXPECT_EQ(pc_vga.font_height[1], 0);
     const uint8_t* int43 = pc_vga.int43_font;
-    r = PcRegs{};
-    r.ax = 0x1121;               // graphics font with no table: ignored
-    r.cx = 16;
+    r = PcRegs{.ax = 0x1121, .cx = 16};   // graphics font with no table: ignored
     pc_int10(r);
     EXPECT_EQ(pc_vga.int43_font, int43);
-    r = PcRegs{};
-    r.ax = 0x1103;
-    r.bx = 0xFF;
+    r = PcRegs{.ax = 0x1103, .bx = 0xFF};
     pc_int10(r);
     EXPECT_EQ(pc_vga.font_select, 0x3F);
 }

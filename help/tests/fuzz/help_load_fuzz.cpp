@@ -20,8 +20,8 @@
 #include "help/help_doc.h"
 #include "help/help_markup.h"
 #include "help/help_search.h"
+#include "help/help_testing.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
 #include "testing/fuzz_files.h"
 #include "window/window.h"
 #include "window/window_vga.h"
@@ -103,10 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_put(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     chmod(path.c_str(), 0666);
 
-    if (pc_test_start(25) != 0)
+    if (hlp_test_start(25) != 0)
         std::abort();
-    hlp_reset();
-    vid_reset();
     Window win{};
     if (wn_create(0, 0, 79, 24, 1, 0, &win) != 0)
         std::abort();

@@ -77,14 +77,11 @@ int main()
     std::snprintf(rows, sizeof rows, "rows=%d", pc_vga.rows);
     text(0, 0, rows, 0x07);
     text(0, 23, "Ready", 0x0A);
-    PcRegs cur;
-    cur.ax = 0x0200;
-    cur.dx = pc_word(20, 10);   // row 20, column 10
+    PcRegs cur{.ax = 0x0200, .dx = pc_word(20, 10)};   // row 20, column 10
     pc_int10(cur);
 
     for (;;) {
-        PcRegs r;
-        r.ax = 0x0000;
+        PcRegs r{.ax = 0x0000};
         pc_int16(r);
         const char key = static_cast<char>(r.ax & 0xFF);
         if (key == 'q')

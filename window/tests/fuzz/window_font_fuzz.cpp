@@ -15,9 +15,9 @@
 
 #include "console/console.h"
 #include "pc/pc.h"
-#include "pc/pc_testing.h"
 #include "pc/pc_video.h"
 #include "window/window.h"
+#include "window/window_testing.h"
 #include "window/window_vga.h"
 #include "testing/fuzz_files.h"
 
@@ -44,15 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t nops = (size - flen) / 9;
     for (size_t i = 0; i < sizeof g_table; i++) g_table[i] = static_cast<uint8_t>(i * 31 + opt);
 
-    if (pc_test_start(25) != 0) std::abort();
-    con_reset();
+    if (wn_test_start(25) != 0) std::abort();
     con_init();
-    wn_reset();
-    vid_reset();
     const bool graphics = opt & 1;
     if (graphics) {
-        PcRegs r;
-        r.ax = (opt & 2) ? 0x000D : 0x0012;
+        PcRegs r{.ax = static_cast<uint16_t>((opt & 2) ? 0x000D : 0x0012)};
         pc_int10(r);
         const int16_t w = (opt & 2) ? 320 : 640, h = (opt & 2) ? 200 : 480;
         vid_gtext_init(w, h, 8 + (opt >> 4), 8 + (opt >> 4), -1, 0);
@@ -66,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fh > 0) vid_font_load(buffer.data(), opt >> 5, 0, 256, fh, opt & 2);
 
     for (size_t i = 0; i < nops; i++, ops += 9) {
-        PcRegs r;
-        r.ax = static_cast<uint16_t>(0x1100 | ops[0]);
-        r.bx = word(ops + 2);
-        r.cx = word(ops + 4);
-        r.dx = word(ops + 6);
+        PcRegs r{.ax = static_cast<uint16_t>(0x1100 | ops[0]),
+                 .bx = word(ops + 2),
+                 .cx = word(ops + 4),
+                 .dx = word(ops + 6)};
         switch (ops[8] & 3) {
         case 0: r.ptr = nullptr; break;
         case 1: r.ptr = g_table; break;
@@ -94,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t bpg = 0, last = 0;
     for (int16_t s = 0; s < 8; s++) vid_font_info(s, &bpg, &last);
     pc_present();
-    vid_reset();
     wn_reset();
     pc_stop();
     return 0;

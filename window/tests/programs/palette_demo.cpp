@@ -54,8 +54,7 @@ int main() {
     wn_puts_at(0, 0, "Ready", &status);
 
     for (;;) {
-        PcRegs key;
-        key.ax = 0x0000;
+        PcRegs key{.ax = 0x0000};
         pc_int16(key);   // waits, presenting the screen meanwhile
         const char k = static_cast<char>(pc_lo(key.ax));
         switch (k) {

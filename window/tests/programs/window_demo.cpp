@@ -32,8 +32,7 @@ int main() {
     wn_paint(&b);
     wn_puts("Ready", &b);
 
-    PcRegs key;
-    key.ax = 0x0000;
+    PcRegs key{.ax = 0x0000};
     pc_int16(key);  // waits, presenting the screen meanwhile
 
     wn_destroy(&b);
