@@ -59,6 +59,14 @@ Arg scan(char* from, char delim, bool upper)
     return arg;
 }
 
+// Just past the next delim, or the end of the text when there is none.
+char* skip_past(char* p, char delim)
+{
+    while (*p && *p != delim)
+        p++;
+    return *p ? p + 1 : p;
+}
+
 // After the closing parenthesis the semicolon belongs to the command too.
 char* past_semicolon(char* p)
 {
@@ -158,12 +166,15 @@ char* colour_by_number(MarkupRun& run, bool first_char, char* args)
         run.win->attr = run.doc->text_colour;
         end = args + 1;
     } else {
-        Arg fg = scan(args, ',', false);
-        Arg bg = scan(fg.next, ')', false);
-        const int16_t f = fg.text[0] == '?' ? (run.base_colour & 0x0F) : colour_number(fg.text);
-        const int16_t b = bg.text[0] == '?' ? (run.base_colour >> 4) : colour_number(bg.text);
+        // The numbers are read where they stand: a number ends at the first
+        // character that is not a digit, and both delimiters are such.
+        // (Every keyword brings two of these commands, so they are many.)
+        char* fg = args;
+        char* bg = skip_past(fg, ',');
+        end = skip_past(bg, ')');
+        const int16_t f = *fg == '?' ? (run.base_colour & 0x0F) : colour_number(fg);
+        const int16_t b = *bg == '?' ? (run.base_colour >> 4) : colour_number(bg);
         run.win->attr = colour_byte(f, b);
-        end = bg.next;
     }
     if (first_char)
         run.first_char_pending = true;
