@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "dbbuild/dbbuild_internal.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -47,17 +48,23 @@ bool dbb_is_dir(const std::string& dir, std::string& err) {
     return true;
 }
 
-int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err) {
+int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err,
+                      dbb_progress* progress) {
+    dbb_progress_begin_writing(progress, recs.size());
     std::vector<uint8_t> buf;
     buf.reserve(1 << 20);
     for (const dbb_record& r : recs) {
         buf.insert(buf.end(), r.raw, r.raw + DBB_RECORD_LEN);
         if (buf.size() + DBB_RECORD_LEN > buf.capacity()) {
             if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+            dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
             buf.clear();
         }
     }
-    if (!buf.empty()) return dbb_out_write(o, buf.data(), buf.size(), err);
+    if (!buf.empty()) {
+        if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+        dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
+    }
     return DBB_OK;
 }
 
@@ -111,7 +118,7 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
         dbb_dbf_header(head, static_cast<uint32_t>(in.records.size()), dbb_today());
         rc = dbb_out_write(data, head, sizeof head, err);
     }
-    if (rc == DBB_OK) rc = dbb_write_records(data, in.records, err);
+    if (rc == DBB_OK) rc = dbb_write_records(data, in.records, err, d.progress);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);

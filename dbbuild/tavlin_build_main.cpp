@@ -2,11 +2,13 @@
 // and checks the callsign database that tavlin reads, and prints tavlin's
 // result files as text.
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dbbuild/dbbuild.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -66,6 +68,22 @@ struct Source {
     bool fcc;
     std::string path;
 };
+
+// The bytes the sources hold, for the time left; a file that cannot be
+// looked at counts 0 (reading it reports the problem).
+uint64_t input_bytes(const std::vector<Source>& sources) {
+    uint64_t total = 0;
+    auto add = [&](const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
+    };
+    for (const Source& s : sources) {
+        if (!s.fcc) add(s.path);
+        else
+            for (const char* name : {"HD.dat", "EN.dat", "AM.dat"}) add(dbb_join(s.path, name));
+    }
+    return total;
+}
 
 }  // namespace
 
@@ -150,10 +168,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // On a terminal a progress line shows while the input is read and the
+    // table written; it is erased before the summary. Elsewhere (a pipe, a
+    // log file) only the summary shows.
+    dbb_progress progress;
+    if (dbb_progress_on_terminal(&progress, 2)) d.progress = &progress;
+    dbb_progress_begin_reading(d.progress, input_bytes(sources));
     dbb_input in;
     for (const Source& s : sources) {
         int rc = s.fcc ? dbb_read_fcc(s.path, all_status, in, d) : dbb_read_csv(s.path, in, d);
         if (rc != DBB_OK) {
+            dbb_progress_clear(d.progress);
             std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
             return 1;
         }
@@ -161,6 +186,7 @@ int main(int argc, char** argv) {
     dbb_append_result res;
     res.written = in.records.size();
     int rc = append ? dbb_append(dir, in, d, &res, !no_fold) : dbb_build(dir, in, d);
+    dbb_progress_clear(d.progress);
     if (rc != DBB_OK) {
         std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
         return 1;
