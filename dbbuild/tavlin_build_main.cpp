@@ -41,6 +41,8 @@ const char USAGE[] =
     "Every lookup reads the whole extension chain, so once an append would leave\n"
     "more than FOLD appended index blocks, it rewrites the index with every\n"
     "callsign in the sorted blocks, as --reindex does.\n"
+    "When standard error is a terminal, a progress line shows records read and\n"
+    "written, the rate and the time left while the work runs.\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 usage error.\n";
 
 int usage_error(const std::string& msg) {
