@@ -2,8 +2,8 @@
 # Benchmark of the callsign lookup: builds a seeded synthetic database of
 # 1.5 million callsigns and measures build time, file sizes, whole-process
 # lookups (hyperfine, next to a static empty program, sqlite3 and look, each
-# started as a user starts it) and in-process lookups. Not a test: it
-# measures and never fails on a figure.
+# started as a user starts it), in-process lookups and batch lookups
+# (bench/batch.sh). Not a test: it measures and never fails on a figure.
 #
 # Usage: bench/run.sh            (environment: COUNT, SEED, RUNS, BUILD, WORK)
 set -euo pipefail
@@ -35,6 +35,7 @@ now() { date +%s.%N; }
 
 say "== data: $COUNT callsigns, seed $SEED"
 "$bb/tavlin-bench-gen" "$WORK" "$COUNT" "$SEED" 200
+echo "$COUNT $SEED" > count   # bench/batch.sh reuses this data
 
 t0=$(now)
 "$bin/tavlin-build" -p db --csv base.csv >/dev/null
@@ -106,4 +107,6 @@ for n in ["tavlin-found", "tavlin-missing", "tavlin-chain"]:
     print(f"{n:<16} {ratio:5.2f} x the static empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
           f"{m[n] / m['sqlite3-found']:5.2f} x sqlite3, {m[n] / m['look-found']:5.2f} x look")
 PY
+echo "== batch lookups (bench/batch.sh)"
+BUILD=$BUILD WORK=$WORK COUNT=$COUNT SEED=$SEED "$root/bench/batch.sh" | tee -a "$out"
 echo "results in $out"

@@ -6,7 +6,7 @@
 
 # The options each program's usage text shows. The completion test compares
 # these lists with the programs' own usage, both ways.
-_kov_tavlin_options='-p -f -m -t'
+_kov_tavlin_options='-p -f -m -t -b'
 _kov_tavlin_build_options='-p --csv --fcc --append --reindex --check --show --all-status --no-fold -h --help'
 
 # Lets readline quote the candidates and mark directories with a slash. It
@@ -72,16 +72,26 @@ _tavlin() {
     esac
     # Options come before the callsign, and the first word that is neither
     # an option nor an option's value is the callsign: nothing follows it.
-    local i
+    # Batch mode (-b) takes only -p beside it; -f, -m and -t rule -b out.
+    local i mode=
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        -p | -f | -m) ((i++)) ;;
+        -b) mode=batch ;;
+        -f | -m) mode=${mode:-single}; ((i++)) ;;
+        -t) mode=${mode:-single} ;;
+        -p) ((i++)) ;;
         -*) ;;
         *) return 0 ;;
         esac
     done
-    [[ -z $cur || $cur == -* ]] &&
-        _kov_complete_options "$cur" "$(_kov_unused_options "$cur" "$_kov_tavlin_options" '')"
+    [[ -z $cur || $cur == -* ]] || return 0
+    local options
+    options=$(_kov_unused_options "$cur" "$_kov_tavlin_options" '')
+    case $mode in
+    batch) options=$(grep -x -- -p <<<"$options") ;;
+    single) options=$(grep -vx -- -b <<<"$options") ;;
+    esac
+    _kov_complete_options "$cur" "$options"
     return 0
 }
 

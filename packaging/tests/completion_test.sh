@@ -92,8 +92,11 @@ sub/inner.HLP|KOVHELP=$helpdir|kovhelp sub/
 |-|kovhelp readme
 0 1|-|kovhelp MAIN.HLP ''
 |-|kovhelp MAIN.HLP 1 ''
--f -m -p -t|-|tavlin ''
+-b -f -m -p -t|-|tavlin ''
 -f -m|-|tavlin -p db -t -
+-p|-|tavlin -b -
+|-|tavlin -p db -b -
+|-|tavlin -p db -b ''
 db sub|-|tavlin -p ''
 data.csv db|-|tavlin -p db -f d
 1001|-|tavlin -p db -m ''
