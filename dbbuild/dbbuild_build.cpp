@@ -170,7 +170,9 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
     std::vector<dbb_entry> entries;
     entries.reserve(n);
     std::unordered_map<std::string, uint32_t> seen;
+    dbb_progress_begin_reading(d.progress, static_cast<uint64_t>(n) * DBB_RECORD_LEN);
     for (uint32_t r = 1; r <= n; ++r) {
+        dbb_progress_read(d.progress, DBB_RECORD_LEN, 1);
         dbb_record rec;
         std::memcpy(rec.raw, t + DBF_HEADER_LEN + static_cast<size_t>(r - 1) * DBB_RECORD_LEN, DBB_RECORD_LEN);
         std::string call = dbb_get_field(rec, DBB_F_CALL), norm, why;
@@ -268,7 +270,9 @@ int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
     // Every record with a callsign is found the way the lookup searches.
     size_t unindexed = 0, found = 0;
     int max_probes = 0;
+    dbb_progress_begin_reading(d.progress, static_cast<uint64_t>(n) * DBB_RECORD_LEN, "checking", false);
     for (uint32_t r = 1; r <= n; ++r) {
+        dbb_progress_read(d.progress, DBB_RECORD_LEN, 1);
         dbb_record rec;
         std::memcpy(rec.raw, t + DBF_HEADER_LEN + static_cast<size_t>(r - 1) * DBB_RECORD_LEN, DBB_RECORD_LEN);
         std::string call = dbb_get_field(rec, DBB_F_CALL);

@@ -51,8 +51,8 @@ std::string dbb_progress_duration(long s) {
 }
 
 std::string dbb_progress_line(const dbb_progress_figures& f, size_t width) {
-    std::string head = std::string(f.phase) + ": " + grouped(f.read) + " records read, " + grouped(f.written) +
-                       " written";
+    std::string head = std::string(f.phase) + ": " + grouped(f.read) + " records read";
+    if (f.writes) head += ", " + grouped(f.written) + " written";
     std::string rate = f.rate >= 0 ? ", " + grouped(static_cast<uint64_t>(f.rate + 0.5)) + " records/s" : "";
     std::string left = f.seconds_left >= 0 ? ", " + dbb_progress_duration(f.seconds_left) + " left" : "";
     size_t room = width > 0 ? width - 1 : 0;
@@ -79,7 +79,8 @@ bool dbb_progress_on_terminal(dbb_progress* p, int fd) {
 
 dbb_progress_figures dbb_progress_now(const dbb_progress* p, uint64_t now) {
     dbb_progress_figures f;
-    f.phase = p->phase == 2 ? "writing" : "reading";
+    f.phase = p->phase == 2 ? "writing" : p->phase_name;
+    f.writes = p->writes;
     f.read = p->read;
     f.written = p->written;
     // Half a second of work before a rate: the first moments say little.
@@ -97,9 +98,12 @@ dbb_progress_figures dbb_progress_now(const dbb_progress* p, uint64_t now) {
     return f;
 }
 
-void dbb_progress_begin_reading(dbb_progress* p, uint64_t bytes_total) {
+void dbb_progress_begin_reading(dbb_progress* p, uint64_t bytes_total, const char* phase, bool writes) {
     if (!p || !p->out) return;
     p->bytes_total = bytes_total;
+    p->bytes_done = 0;
+    p->phase_name = phase;
+    p->writes = writes;
     begin_phase(p, 1, p->read);
 }
 

@@ -15,11 +15,12 @@
 
 // What one progress line shows.
 struct dbb_progress_figures {
-    const char* phase = "reading";  // the work under way: "reading", "writing"
+    const char* phase = "reading";  // the work under way: "reading", "writing", "checking"
     uint64_t read = 0;              // input records read so far
     uint64_t written = 0;           // table records written so far
     double rate = -1;               // records a second in this phase; < 0: not known yet
     long seconds_left = -1;         // time left in this phase; < 0: not known yet
+    bool writes = true;             // false: the work writes no records (no "written")
 };
 
 // The line for f, at most width - 1 columns (the last column of a terminal
@@ -43,6 +44,8 @@ struct dbb_progress {
 
     // Figures of the run.
     int phase = 0;                 // 0 none yet, 1 reading, 2 writing
+    const char* phase_name = "reading";
+    bool writes = true;            // see dbb_progress_figures
     uint64_t bytes_total = 0;      // input bytes to read, 0 when not known
     uint64_t bytes_done = 0;
     uint64_t read = 0, written = 0, write_total = 0;
@@ -57,8 +60,10 @@ struct dbb_progress {
 bool dbb_progress_on_terminal(dbb_progress* p, int fd);
 
 // Reading starts: total input bytes (0 when not known, then no time left is
-// shown). The first line is drawn at once.
-void dbb_progress_begin_reading(dbb_progress* p, uint64_t bytes_total);
+// shown). The first line is drawn at once. Work that reads records without
+// writing any (a check) names itself with phase and sets writes false.
+void dbb_progress_begin_reading(dbb_progress* p, uint64_t bytes_total, const char* phase = "reading",
+                                bool writes = true);
 // bytes more of the input have been read, holding records more records.
 void dbb_progress_read(dbb_progress* p, uint64_t bytes, uint64_t records);
 // Writing of total records starts (drawn at once), then records more are

@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
 
     dbb_diag d;
     d.echo = stderr;
+    // On a terminal a progress line shows while records are read, written
+    // or checked; it is erased before the summary. Elsewhere (a pipe, a log
+    // file) only the messages and the summary show.
+    dbb_progress progress;
+    if (dbb_progress_on_terminal(&progress, 2)) d.progress = &progress;
     // Everything but --check changes the database: one builder at a time.
     // The lock is held until the program ends.
     int builder_lock = -1;
@@ -170,12 +175,14 @@ int main(int argc, char** argv) {
     if (check) {
         std::string summary;
         int rc = dbb_check(dir, d, summary);
+        dbb_progress_clear(d.progress);
         if (rc == DBB_OK) std::printf("%s: %s\n", dir.c_str(), summary.c_str());
         else std::fprintf(stderr, "tavlin-build: %s: %s\n", dir.c_str(), dbb_strerror(rc));
         return rc == DBB_OK ? 0 : 1;
     }
     if (reindex) {
         int rc = dbb_reindex(dir, d);
+        dbb_progress_clear(d.progress);
         if (rc != DBB_OK) {
             std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
             return 1;
@@ -184,11 +191,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // On a terminal a progress line shows while the input is read and the
-    // table written; it is erased before the summary. Elsewhere (a pipe, a
-    // log file) only the summary shows.
-    dbb_progress progress;
-    if (dbb_progress_on_terminal(&progress, 2)) d.progress = &progress;
     dbb_progress_begin_reading(d.progress, input_bytes(sources));
     dbb_input in;
     for (const Source& s : sources) {

@@ -36,6 +36,8 @@ TEST(ProgressLine, FiguresAndNarrowTerminals) {
          "reading: 1,234,567 records read, 0 written"},
         {"then cut", {"reading", 1234567, 0, 312000, 12}, 21, "reading: 1,234,567 r"},
         {"no room at all", {"reading", 1, 0, -1, -1}, 0, ""},
+        {"a check writes nothing", {"checking", 5000, 0, 2000, 2, false}, 80,
+         "checking: 5,000 records read, 2,000 records/s, 2 s left"},
     };
     for (const LineCase& c : cases) {
         std::string line = dbb_progress_line(c.f, c.width);

@@ -52,6 +52,18 @@ TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
     EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
 }
 
+TEST_F(BuildProgress, CheckShowsItsOwnLine) {
+    ASSERT_EQ(run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"}).status, 0);
+    VtHarness vt(25, 80);
+    ASSERT_TRUE(vt.start({kBuild, "-p", dir.path, "--check"}));
+    int code = -1;
+    ASSERT_TRUE(vt.wait_exit(10000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(vt.bytes_since(0).find("\rchecking: 0 records read\x1b[K"), std::string::npos) << vt.bytes_since(0);
+    EXPECT_EQ(vt.row_text(0).rfind(dir.path + ": 3 records, ", 0), 0u) << vt.screen_text();
+    EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
+}
+
 TEST_F(BuildProgress, PipeSeesNoProgress) {
     ProgramRun r = run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"});
     EXPECT_EQ(r.status, 0);
