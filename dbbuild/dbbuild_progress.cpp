@@ -17,7 +17,15 @@ std::string grouped(uint64_t n) {
     return out;
 }
 
+// The terminal's columns as they are now: a window made narrower during a
+// run must not make the line wrap (a wrapped line is not redrawn in place).
+void follow_width(dbb_progress* p) {
+    winsize ws{};
+    if (p->fd >= 0 && ioctl(p->fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) p->width = ws.ws_col;
+}
+
 void draw(dbb_progress* p, uint64_t now) {
+    follow_width(p);
     std::string line = dbb_progress_line(dbb_progress_now(p, now), p->width);
     // \r and erase to the end of the line: a shorter line leaves nothing of
     // the longer one before it.
@@ -51,15 +59,16 @@ std::string dbb_progress_duration(long s) {
 }
 
 std::string dbb_progress_line(const dbb_progress_figures& f, size_t width) {
-    std::string head = std::string(f.phase) + ": " + grouped(f.read) + " records read";
-    if (f.writes) head += ", " + grouped(f.written) + " written";
+    std::string reads = std::string(f.phase) + ": " + grouped(f.read) + " records read";
+    std::string head = f.writes ? reads + ", " + grouped(f.written) + " written" : reads;
     std::string rate = f.rate >= 0 ? ", " + grouped(static_cast<uint64_t>(f.rate + 0.5)) + " records/s" : "";
     std::string left = f.seconds_left >= 0 ? ", " + dbb_progress_duration(f.seconds_left) + " left" : "";
     size_t room = width > 0 ? width - 1 : 0;
-    // On a narrow terminal the rate goes first, then the time left.
-    for (const std::string& line : {head + rate + left, head + left, head})
+    // On a narrow terminal the rate goes first, then the time left, then
+    // the records written.
+    for (const std::string& line : {head + rate + left, head + left, head, reads})
         if (line.size() <= room) return line;
-    return head.substr(0, room);
+    return reads.substr(0, room);
 }
 
 uint64_t dbb_progress_clock_ms() {
@@ -72,8 +81,8 @@ bool dbb_progress_on_terminal(dbb_progress* p, int fd) {
     if (!isatty(fd)) return false;
     p->out = fd == 2 ? stderr : fd == 1 ? stdout : nullptr;
     if (!p->out) return false;
-    winsize ws{};
-    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) p->width = ws.ws_col;
+    p->fd = fd;
+    follow_width(p);
     return true;
 }
 

@@ -26,7 +26,8 @@ struct dbb_progress_figures {
 // The line for f, at most width - 1 columns (the last column of a terminal
 // line would wrap): "reading: 1,200 records read, 0 written, 2,400
 // records/s, 3 s left". Where that is too wide the rate is left off, then
-// the time left, and a line still too wide is cut. Numbers are grouped by
+// the time left, then the records written, and a line still too wide is
+// cut. Numbers are grouped by
 // thousands; a figure not known yet is left off.
 std::string dbb_progress_line(const dbb_progress_figures& f, size_t width);
 
@@ -38,6 +39,7 @@ uint64_t dbb_progress_clock_ms();
 
 struct dbb_progress {
     FILE* out = nullptr;                             // the terminal
+    int fd = -1;                                     // its descriptor, to follow a resize; -1: keep width
     size_t width = 80;                               // its columns
     uint64_t (*now_ms)() = dbb_progress_clock_ms;    // the clock; tests give their own
     uint64_t interval_ms = 250;                      // the line is redrawn at most this often

@@ -34,6 +34,8 @@ TEST(ProgressLine, FiguresAndNarrowTerminals) {
          "reading: 1,234,567 records read, 0 written, 12 s left"},
         {"then the time left", {"reading", 1234567, 0, 312000, 12}, 45,
          "reading: 1,234,567 records read, 0 written"},
+        {"then the records written", {"reading", 1234567, 0, 312000, 12}, 40,
+         "reading: 1,234,567 records read"},
         {"then cut", {"reading", 1234567, 0, 312000, 12}, 21, "reading: 1,234,567 r"},
         {"no room at all", {"reading", 1, 0, -1, -1}, 0, ""},
         {"a check writes nothing", {"checking", 5000, 0, 2000, 2, false}, 80,

@@ -52,6 +52,16 @@ TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
     EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
 }
 
+TEST_F(BuildProgress, NarrowTerminalGetsAShorterLine) {
+    VtHarness vt(25, 30);
+    ASSERT_TRUE(vt.start({kBuild, "-p", dir.path, "--csv", dir / "in.csv"}));
+    int code = -1;
+    ASSERT_TRUE(vt.wait_exit(10000, &code));
+    EXPECT_EQ(code, 0);
+    // 30 columns: "..., 0 written" would reach the last column and wrap.
+    EXPECT_NE(vt.bytes_since(0).find("\rreading: 0 records read\x1b[K"), std::string::npos) << vt.bytes_since(0);
+}
+
 TEST_F(BuildProgress, CheckShowsItsOwnLine) {
     ASSERT_EQ(run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"}).status, 0);
     VtHarness vt(25, 80);
