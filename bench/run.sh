@@ -87,7 +87,7 @@ hf look-found      "look $found| sorted.txt"
 "$bin/tavlin-build" --show x.res >/dev/null
 
 say "== whole process, interleaved: $RUNS rounds of one run each (load drift hits all alike)"
-python3 "$root/bench/interleave.py" "$RUNS" "$bb/tavlin-bench-empty" \
+python3 "$root/bench/interleave.py" "$RUNS" --json interleaved.json "$bb/tavlin-bench-empty" \
   "$bin/tavlin -p db -f x.res $found" "$bin/tavlin -p db -f x.res $missing" \
   "$bin/tavlin -p db -f x.res $chain" \
   "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\"" \
@@ -98,14 +98,18 @@ say "== in process (100k lookups each, warm)"
 
 python3 - <<'PY' | tee -a "$out"
 import json
-m = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in
-     ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "sqlite3-found",
-      "look-found"]}
-print("== goals")
+names = ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "sqlite3-found", "look-found"]
+hf = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in names}
+# The interleaved medians, in the order the commands were given above.
+il = dict(zip(names, json.load(open("interleaved.json")).values()))
+print("== goals (interleaved medians; hyperfine's in brackets)")
 for n in ["tavlin-found", "tavlin-missing", "tavlin-chain"]:
-    ratio = m[n] / m["empty-program"]
-    print(f"{n:<16} {ratio:5.2f} x the static empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
-          f"{m[n] / m['sqlite3-found']:5.2f} x sqlite3, {m[n] / m['look-found']:5.2f} x look")
+    r = lambda m, peer: f"{m[n] / m[peer]:5.2f}"
+    ratio = il[n] / il["empty-program"]
+    print(f"{n:<16} {ratio:5.2f} ({r(hf, 'empty-program')}) x the static empty program "
+          f"({'within' if ratio <= 1.10 else 'OVER'} 10%), "
+          f"{r(il, 'sqlite3-found')} ({r(hf, 'sqlite3-found')}) x sqlite3, "
+          f"{r(il, 'look-found')} ({r(hf, 'look-found')}) x look")
 PY
 echo "== batch lookups (bench/batch.sh)"
 BUILD=$BUILD WORK=$WORK COUNT=$COUNT SEED=$SEED "$root/bench/batch.sh" | tee -a "$out"

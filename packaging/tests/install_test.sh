@@ -103,16 +103,17 @@ fi
 title=""
 if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
   # The first line of the manual that shows text: the markup commands taken out.
-  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | grep -m 1 .)
+  # awk reads to the end, so the pipe never dies of SIGPIPE under pipefail.
+  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | awk 'NF && !t { t = $0 } END { print t }')
 fi
-# remain-on-exit keeps the pane, and so its exit status, after kovhelp ends.
-tmux -L "$sock" -f /dev/null start-server \; set-option -g remain-on-exit on \; \
-  new-session -d -s kov -x 80 -y 25 \
-  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP"
-dead() { [ "$(tmux -L "$sock" display-message -p -t kov '#{pane_dead}')" = 1 ]; }
+# The pane's shell writes kovhelp's exit status to a file: tmux 3.3 can mark
+# a pane dead before it has read the status, and then never shows it.
+status_file=$scratch/kovhelp.status
+tmux -L "$sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
+  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
 deadline=$((SECONDS + 20))
 shown=0
-until dead; do
+until [ -s "$status_file" ]; do
   if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t kov | grep -qF "$title"; then
     shown=1
     tmux -L "$sock" send-keys -t kov Escape
@@ -120,13 +121,7 @@ until dead; do
   [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
   sleep 0.05
 done
-# tmux sees the terminal close a moment before it learns the exit status.
-ending=""
-until [ -n "$ending" ]; do
-  ending=$(tmux -L "$sock" display-message -p -t kov '#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},}')
-  [ $SECONDS -lt $deadline ] || fail "tmux never told how kovhelp ended"
-  [ -n "$ending" ] || sleep 0.05
-done
+ending=$(cat "$status_file")
 [ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
 [ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"
