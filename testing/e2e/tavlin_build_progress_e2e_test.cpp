@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
@@ -28,14 +29,19 @@ struct BuildProgress : ::testing::Test {
         ASSERT_TRUE(dir.ok());
         ASSERT_TRUE(write_file(dir / "in.csv", kCsv));
     }
+    // Runs tavlin-build with args on vt's terminal to its end; its status.
+    int run_on(VtHarness& vt, const std::vector<std::string>& args) {
+        std::vector<std::string> argv{kBuild};
+        argv.insert(argv.end(), args.begin(), args.end());
+        int code = -1;
+        if (!vt.start(argv) || !vt.wait_exit(10000, &code)) return -1;
+        return code;
+    }
 };
 
 TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
     VtHarness vt(25, 80);
-    ASSERT_TRUE(vt.start({kBuild, "-p", dir.path, "--csv", dir / "in.csv"}));
-    int code = -1;
-    ASSERT_TRUE(vt.wait_exit(10000, &code));
-    EXPECT_EQ(code, 0);
+    ASSERT_EQ(run_on(vt, {"-p", dir.path, "--csv", dir / "in.csv"}), 0);
     std::string bytes = vt.bytes_since(0);
     EXPECT_NE(bytes.find("\rreading: 0 records read, 0 written\x1b[K"), std::string::npos) << bytes;
     // Rows read, the bad one included.
@@ -54,10 +60,7 @@ TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
 
 TEST_F(BuildProgress, NarrowTerminalGetsAShorterLine) {
     VtHarness vt(25, 30);
-    ASSERT_TRUE(vt.start({kBuild, "-p", dir.path, "--csv", dir / "in.csv"}));
-    int code = -1;
-    ASSERT_TRUE(vt.wait_exit(10000, &code));
-    EXPECT_EQ(code, 0);
+    ASSERT_EQ(run_on(vt, {"-p", dir.path, "--csv", dir / "in.csv"}), 0);
     // 30 columns: "..., 0 written" would reach the last column and wrap.
     EXPECT_NE(vt.bytes_since(0).find("\rreading: 0 records read\x1b[K"), std::string::npos) << vt.bytes_since(0);
 }
@@ -65,10 +68,7 @@ TEST_F(BuildProgress, NarrowTerminalGetsAShorterLine) {
 TEST_F(BuildProgress, CheckShowsItsOwnLine) {
     ASSERT_EQ(run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"}).status, 0);
     VtHarness vt(25, 80);
-    ASSERT_TRUE(vt.start({kBuild, "-p", dir.path, "--check"}));
-    int code = -1;
-    ASSERT_TRUE(vt.wait_exit(10000, &code));
-    EXPECT_EQ(code, 0);
+    ASSERT_EQ(run_on(vt, {"-p", dir.path, "--check"}), 0);
     EXPECT_NE(vt.bytes_since(0).find("\rchecking: 0 records read\x1b[K"), std::string::npos) << vt.bytes_since(0);
     EXPECT_EQ(vt.row_text(0).rfind(dir.path + ": 3 records, ", 0), 0u) << vt.screen_text();
     EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
