@@ -1,4 +1,5 @@
-# kovhelp-tavlin.bash: bash completion for kovhelp, tavlin and tavlin-build.
+# kovhelp-tavlin.bash: bash completion for kovhelp, kovhelp-check,
+# kovhelp-tmux, tavlin and tavlin-build.
 # Installed once per command under share/bash-completion/completions, which
 # bash-completion loads on the first Tab after the command's name; without
 # bash-completion, source this file from ~/.bashrc. Plain bash: it uses none
@@ -8,6 +9,7 @@
 # these lists with the programs' own usage, both ways.
 _kov_tavlin_options='-p -f -m -t -b'
 _kov_tavlin_build_options='-p --csv --fcc --append --reindex --check --show --all-status --no-fold -h --help'
+_kov_tmux_options='-t -c'
 
 # Lets readline quote the candidates and mark directories with a slash. It
 # fails outside a running completion (a test calling the function), which
@@ -142,24 +144,57 @@ _kov_help_candidates() {
     eval "$restore"
 }
 
+# COMPREPLY = the help files and directories for $1. kovhelp opens a name in
+# any case, so when no name begins with the text as typed, those that begin
+# with it in another case are offered.
+_kov_complete_help_files() {
+    local -a found
+    mapfile -t found < <(_kov_help_candidates "$1" | LC_ALL=C sort -u)
+    ((${#found[@]})) || mapfile -t found < <(_kov_help_candidates "$1" 1 | LC_ALL=C sort -u)
+    _kov_filenames
+    COMPREPLY=("${found[@]}")
+}
+
 _kovhelp() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     case $COMP_CWORD in
-    1)
-        # kovhelp opens a name in any case, so when no name begins with the
-        # text as typed, those that begin with it in another case are offered.
-        local -a found
-        mapfile -t found < <(_kov_help_candidates "$cur" | LC_ALL=C sort -u)
-        ((${#found[@]})) || mapfile -t found < <(_kov_help_candidates "$cur" 1 | LC_ALL=C sort -u)
-        _kov_filenames
-        COMPREPLY=("${found[@]}")
-        ;;
+    1) _kov_complete_help_files "$cur" ;;
     2) mapfile -t COMPREPLY < <(compgen -W '0 1' -- "$cur") ;;  # get_mode
     esac
     return 0
 }
 
+# kovhelp-check takes help files only, found as kovhelp finds them.
+_kovhelp_check() {
+    COMPREPLY=()
+    _kov_complete_help_files "${COMP_WORDS[COMP_CWORD]}"
+    return 0
+}
+
+# The panes (-t) or clients (-c) of the tmux server kovhelp-tmux would ask;
+# nothing when tmux is missing or no server runs.
+_kov_tmux_names() {
+    command -v tmux >/dev/null || return 0
+    case $1 in
+    -t) tmux list-panes -a -F '#{pane_id}' 2>/dev/null ;;
+    -c) tmux list-clients -F '#{client_name}' 2>/dev/null ;;
+    esac
+}
+
+_kovhelp_tmux() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    COMPREPLY=()
+    case $prev in
+    -t | -c) mapfile -t COMPREPLY < <(compgen -W "$(_kov_tmux_names "$prev")" -- "$cur"); return 0 ;;
+    esac
+    [[ -z $cur || $cur == -* ]] &&
+        _kov_complete_options "$cur" "$(_kov_unused_options "$cur" "$_kov_tmux_options" '')"
+    return 0
+}
+
 complete -F _kovhelp kovhelp
+complete -F _kovhelp_check kovhelp-check
+complete -F _kovhelp_tmux kovhelp-tmux
 complete -F _tavlin tavlin
 complete -F _tavlin_build tavlin-build

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# completion_test.sh BUILD_DIR SCRIPT: the bash completion of kovhelp, tavlin
-# and tavlin-build, run by bash itself: the script is sourced, COMP_WORDS and
+# completion_test.sh BUILD_DIR SCRIPT COMMANDS: the bash completion of kovhelp,
+# kovhelp-check, kovhelp-tmux, tavlin and tavlin-build, run by bash itself: the script is sourced, COMP_WORDS and
 # COMP_CWORD are set as readline sets them, the function that `complete`
 # names for the command runs, and COMPREPLY is compared. The option lists
-# are checked against the programs' usage texts both ways.
+# are checked against the programs' usage texts both ways, and every
+# installed command (COMMANDS, ;-separated) must have its completion.
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 script=$(cd "$(dirname "${2:?completion script}")" && pwd)/$(basename "$2")
+IFS=';' read -r -a commands <<<"${3:?installed commands, ;-separated}"
 bin=$build/bin
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-completion.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -31,6 +33,17 @@ cat >"$scratch/shm" <<TABLE
          0       4098   600                    16   100   100      0  $uid  $uid  $uid  $uid
          0       4099   600                  4096   100   100      0 $other $other $other $other
 TABLE
+# A tmux on PATH that answers as a server with two panes and one client.
+mkdir -p "$scratch/fakebin"
+cat >"$scratch/fakebin/tmux" <<'TMUX'
+#!/bin/sh
+case $1 in
+list-panes) printf '%s\n' %0 %1 ;;
+list-clients) printf '%s\n' /dev/pts/3 ;;
+*) exit 1 ;;
+esac
+TMUX
+chmod +x "$scratch/fakebin/tmux"
 
 # complete ENV WORD...: the candidates (sorted, one line, blank-separated)
 # for the command line WORD... whose last word is being completed, with ENV
@@ -43,6 +56,7 @@ complete_line() {
     unset KOVHELP
     [ "$env" = - ] || export "$env"
     export _KOV_SYSVIPC_SHM=$scratch/shm
+    export PATH=$scratch/fakebin:$PATH
     set +eu
     # shellcheck source=/dev/null
     source "$script"
@@ -58,14 +72,28 @@ complete_line() {
   )
 }
 
+# --- a completion for every installed command --------------------------------
+for cmd in "${commands[@]}"; do
+  bash -c 'source "$1" && complete -p "$2"' _ "$script" "$cmd" >/dev/null 2>&1 ||
+    fail "$cmd is installed but has no completion"
+done
+
 # --- the options against the usage texts -------------------------------------
 # An option in a usage text: - or -- and a lower-case word, at the start of
 # a line or after a blank, [ or (.
-usage_options() { grep -oE '(^|[[:space:][(])--?[a-z][a-z-]*' | sed 's/^[[:space:][(]//' | LC_ALL=C sort -u | paste -sd' '; }
+# A usage text without options gives an empty list.
+usage_options() { { grep -oE '(^|[[:space:][(])--?[a-z][a-z-]*' || true; } | sed 's/^[[:space:][(]//' | LC_ALL=C sort -u | paste -sd' '; }
 tavlin_usage=$("$bin/tavlin" 2>&1 >/dev/null || true)
 build_usage=$("$bin/tavlin-build" --help)
-[ -n "$tavlin_usage" ] || fail "tavlin printed no usage text"
-for check in "tavlin|$tavlin_usage" "tavlin-build|$build_usage"; do
+check_usage=$("$bin/kovhelp-check" --help)
+# kovhelp-tmux's usage line; the lines after it are a tmux binding, whose
+# options are tmux's.
+tmux_usage=$("$bin/kovhelp-tmux" --help | head -n 1)
+for usage in tavlin_usage check_usage tmux_usage; do
+  [ -n "${!usage}" ] || fail "no usage text in $usage"
+done
+for check in "tavlin|$tavlin_usage" "tavlin-build|$build_usage" "kovhelp-check|$check_usage" \
+             "kovhelp-tmux|$tmux_usage"; do
   cmd=${check%%|*}
   from_usage=$(usage_options <<<"${check#*|}")
   offered=$(complete_line - "$cmd" - | tr ' ' '\n' | LC_ALL=C sort | paste -sd' ')
@@ -92,6 +120,18 @@ sub/inner.HLP|KOVHELP=$helpdir|kovhelp sub/
 |-|kovhelp readme
 0 1|-|kovhelp MAIN.HLP ''
 |-|kovhelp MAIN.HLP 1 ''
+MAIN.HLP Notes.Hlp XW_HELP0.HLP db extra.hlp other.hlp sub with space.hlp|KOVHELP=$helpdir|kovhelp-check ''
+MAIN.HLP Notes.Hlp db other.hlp sub with space.hlp|-|kovhelp-check MAIN.HLP other.hlp ''
+Notes.Hlp|-|kovhelp-check MAIN.HLP notes.h
+XW_HELP0.HLP|KOVHELP=$helpdir|kovhelp-check other.hlp xw
+sub/inner.HLP|-|kovhelp-check sub/
+|-|kovhelp-check readme
+-c -t|-|kovhelp-tmux ''
+-c|-|kovhelp-tmux -t %1 -
+%0 %1|-|kovhelp-tmux -t ''
+%1|-|kovhelp-tmux -c /dev/pts/3 -t %1
+/dev/pts/3|-|kovhelp-tmux -t %1 -c ''
+|-|kovhelp-tmux -t %1 -c /dev/pts/3 -
 -b -f -m -p -t|-|tavlin ''
 -f -m|-|tavlin -p db -t -
 -p|-|tavlin -b -

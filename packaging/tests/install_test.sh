@@ -62,6 +62,46 @@ status=0
 [ "$status" -eq 9 ] || fail "tavlin on a callsign not in the sample: status $status, not 9"
 "$prefix/bin/tavlin-build" -p "$sample" --check >/dev/null || fail "tavlin-build --check of the installed sample failed"
 
+# kovhelp-check finds the installed manual through KOVHELP, and it is clean.
+KOVHELP=$prefix/share/kovhelp "$prefix/bin/kovhelp-check" XW_HELP0.HLP >check.out ||
+  fail "kovhelp-check of the installed manual: status $?$(printf '\n'; cat check.out)"
+grep -q '^XW_HELP0.HLP: note: read ' check.out || fail "kovhelp-check printed: $(cat check.out)"
+
+# kovhelp-tmux outside tmux: its usage, and the error that names the way out.
+"$prefix/bin/kovhelp-tmux" --help | grep -q '^usage: kovhelp-tmux ' || fail "kovhelp-tmux --help printed no usage"
+status=0
+err=$(env -u TMUX -u TMUX_PANE "$prefix/bin/kovhelp-tmux" 2>&1) || status=$?
+[ "$status" -eq 1 ] && grep -q 'not inside tmux' <<<"$err" ||
+  fail "kovhelp-tmux outside tmux: status $status, $err"
+
+# kovhelp-tmux against a tmux that answers for an empty 80x25 pane running
+# "myapp" and keeps the popup's command line: the popup must run the
+# installed kovhelp-tmux on kovhelp's installed manual (nothing in the
+# environment says where that is). The command runs on a terminal below.
+fakebin=$scratch/fakebin
+mkdir -p "$fakebin"
+cat >"$fakebin/tmux" <<'TMUX'
+#!/bin/sh
+case $1 in
+display-message) [ "$2" = -p ] && printf '80\t25\t0\t0\t%s\tmyapp\n' "$PWD" ;;
+capture-pane) printf '\n' ;;
+display-popup) for last; do :; done; printf '%s\n' "$last" >"$KOV_POPUP_COMMAND" ;;
+*) exit 1 ;;
+esac
+TMUX
+chmod +x "$fakebin/tmux"
+popup=$scratch/popup.cmd
+env -u KOVHELP PATH="$fakebin:$PATH" HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" TMPDIR="$scratch" \
+  KOV_POPUP_COMMAND="$popup" "$prefix/bin/kovhelp-tmux" -t %0 || fail "kovhelp-tmux -t %0: status $?"
+[ -s "$popup" ] || fail "kovhelp-tmux opened no popup"
+popup_command=$(cat "$popup")
+eval "popup_words=($popup_command)"
+[ "${popup_words[0]}" = "$prefix/bin/kovhelp-tmux" ] && [ "${popup_words[1]}" = --popup ] &&
+  [ "${popup_words[3]}" = XW_HELP0.HLP ] && [ -e "${popup_words[2]}" ] ||
+  fail "kovhelp-tmux's popup command: $popup_command"
+[ "$(cd "${popup_words[4]}" && pwd -P)" = "$(cd "$prefix/share/kovhelp" && pwd -P)" ] ||
+  fail "kovhelp-tmux does not hand the installed manual's directory over: $popup_command"
+
 # The manual pages are found where man looks under the prefix.
 for page in "$src"/man/*.[1-9]; do
   name=$(basename "$page")
@@ -72,7 +112,7 @@ done
 
 # Each installed completion file, sourced as bash-completion sources it,
 # completes its own command.
-for p in kovhelp tavlin tavlin-build; do
+for p in "${commands[@]}"; do
   bash -c 'source "$1" && complete -p "$2"' _ "$prefix/share/bash-completion/completions/$p" "$p" >/dev/null ||
     fail "share/bash-completion/completions/$p does not complete $p"
 done
@@ -93,9 +133,10 @@ else
 fi
 
 # kovhelp on a terminal, from another directory, with the installed manual
-# named through KOVHELP. (Once kovhelp looks in its installed data directory
-# by itself, the same run without KOVHELP must show the manual too: add that
-# case here then.)
+# named through KOVHELP; then kovhelp-tmux's popup command from above, which
+# finds kovhelp and its manual by itself. (Once kovhelp looks in its installed
+# data directory by itself, a run without KOVHELP must show the manual too:
+# add that case here then.)
 if ! command -v tmux >/dev/null; then
   echo "install_test: tmux is missing: kovhelp was not run on a terminal" >&2
   exit 77
@@ -106,22 +147,33 @@ if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
   # awk reads to the end, so the pipe never dies of SIGPIPE under pipefail.
   title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | awk 'NF && !t { t = $0 } END { print t }')
 fi
-# The pane's shell writes kovhelp's exit status to a file: tmux 3.3 can mark
-# a pane dead before it has read the status, and then never shows it.
-status_file=$scratch/kovhelp.status
-tmux -L "$sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
-  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
-deadline=$((SECONDS + 20))
-shown=0
-until [ -s "$status_file" ]; do
-  if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t kov | grep -qF "$title"; then
-    shown=1
-    tmux -L "$sock" send-keys -t kov Escape
-  fi
-  [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
-  sleep 0.05
-done
-ending=$(cat "$status_file")
-[ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
-[ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
+
+# on_terminal NAME COMMAND: runs the shell command on an 80x25 terminal, waits
+# for the manual's title, presses Esc, and fails unless the command ends with
+# status 0 having shown the title. Sets shown.
+on_terminal() {
+  local name=$1 command=$2
+  # The pane's shell writes the exit status to a file: tmux 3.3 can mark a
+  # pane dead before it has read the status, and then never shows it.
+  local status_file=$scratch/$name.status
+  tmux -L "$sock" -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
+    "env -u KOVHELP TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
+  local deadline=$((SECONDS + 20))
+  shown=0
+  until [ -s "$status_file" ]; do
+    if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t "$name" | grep -qF "$title"; then
+      shown=1
+      tmux -L "$sock" send-keys -t "$name" Escape
+    fi
+    [ $SECONDS -lt $deadline ] || fail "$name did not end (screen below)$(tmux -L "$sock" capture-pane -p -t "$name")"
+    sleep 0.05
+  done
+  local ending
+  ending=$(cat "$status_file")
+  [ "$ending" = 0 ] || fail "$name ended with status $ending$(tmux -L "$sock" capture-pane -p -t "$name")"
+  [ -z "$title" ] || [ $shown -eq 1 ] || fail "$name ended without showing its installed manual ($title)"
+}
+on_terminal kovhelp "KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP"
+on_terminal kovhelp-tmux "$popup_command"
+[ ! -e "${popup_words[2]}" ] || fail "the popup left its screen snapshot behind"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"

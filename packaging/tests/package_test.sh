@@ -2,7 +2,7 @@
 # package_test.sh BUILD_DIR SOURCE_DIR VERSION COMMANDS: makes the Debian package from
 # the build tree, checks its name, control fields and contents (dpkg-deb -I,
 # -c), then installs it into a scratch root with its own dpkg database, runs
-# tavlin from there, removes it (dpkg -r) and checks that nothing is left.
+# its programs from there, removes it (dpkg -r) and checks that nothing is left.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build directory}
@@ -63,6 +63,9 @@ dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends 
 "$root/usr/bin/tavlin" -p "$root/usr/share/tavlin/sample" -f result.res KF8EMU ||
   fail "tavlin from the package: status $?"
 "$root/usr/bin/kovhelp" '?' >/dev/null || fail "kovhelp ? from the package: status $?"
+KOVHELP=$root/usr/share/kovhelp "$root/usr/bin/kovhelp-check" XW_HELP0.HLP >/dev/null ||
+  fail "kovhelp-check of the manual from the package: status $?"
+"$root/usr/bin/kovhelp-tmux" --help >/dev/null || fail "kovhelp-tmux --help from the package: status $?"
 
 "${dpkg_root[@]}" -r kovhelp-tavlin >dpkg-r.log 2>&1 || { cat dpkg-r.log >&2; fail "dpkg -r failed"; }
 left=$(cd "$root" && find . -mindepth 1 -not -path './var/lib/dpkg' -not -path './var/lib/dpkg/*' \
