@@ -8,6 +8,12 @@
 // presses and releases only: with click events in its mask it folds a press
 // and release that arrive in one read into a click, even with a click
 // interval of 0, and a double click read in two parts lost a press that way.
+// The wheel arrives as presses of buttons 4 (up) and 5 (down) and goes to
+// the driver's wheel count, never to its buttons; with Shift held it turns
+// sideways. The mouse modes the library switches on for this mask report
+// presses and releases only (1000, with 1006 where the terminal has it), not
+// drags or motion (1002, 1003): a Shift-drag stays the terminal's own
+// selection, so text can still be copied.
 #include <curses.h>
 #include <poll.h>
 #include <unistd.h>
@@ -68,6 +74,14 @@ void mouse_event(const MEVENT& ev)
         {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, BUTTON2_DOUBLE_CLICKED, BUTTON2_TRIPLE_CLICKED, 0x04},
     };
     int x = ev.x * kColumnUnits, y = ev.y * kRowUnits;
+    const int wheel = (ev.bstate & BUTTON4_PRESSED) ? -1 : (ev.bstate & BUTTON5_PRESSED) ? 1 : 0;
+    if (wheel != 0) {
+        if (ev.bstate & BUTTON_SHIFT)
+            pc_mouse_wheel(x, y, 0, wheel);
+        else
+            pc_mouse_wheel(x, y, wheel, 0);
+        return;
+    }
     pc_mouse_report(x, y, g_buttons);   // the move comes first
     for (const Map& m : kMap) {
         // Clicks are not asked for; should a library report them anyway,
@@ -116,7 +130,8 @@ void pc_curses_input_setup()
     bind_extended_keys();
 
     mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                     BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
+                     BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
+                     REPORT_MOUSE_POSITION;
     mmask_t got = mousemask(wanted, nullptr);
     mouseinterval(0);
     g_mouse = got != 0 && has_mouse() == TRUE;
