@@ -9,7 +9,8 @@ shift
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev
           libvterm-dev libbenchmark-dev ncurses-term tmux
-          python3 python3-dbfread python3-dbf dbview)
+          python3 python3-dbfread python3-dbf dbview
+          mandoc groff-base man-db dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

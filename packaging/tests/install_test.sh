@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR SOURCE_DIR COMMANDS: installs the build into a scratch
+# prefix (and once more through DESTDIR), checks that exactly the expected
+# files land there, and runs each installed program from another directory.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?build directory}
+src=${2:?source directory}
+commands_list=${3:?installed commands, ;-separated}
+IFS=';' read -r -a commands <<<"$commands_list"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
+sock=kov-install-$$
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+# What an install must hold, relative to the prefix.
+expected() { "$here/expected_files.sh" "$src" "$commands_list"; }
+installed() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+
+# --- an install into a prefix -----------------------------------------------
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install --prefix failed"; }
+diff -u <(expected) <(installed "$prefix") >&2 ||
+  fail "the installed files differ from the expected ones (- expected, + installed)"
+for p in "${commands[@]}"; do
+  [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
+done
+
+# --- DESTDIR: the prefix below a staging directory ---------------------------
+opt_before=$([ -e /opt/kov ] && echo yes || echo no)
+DESTDIR=$scratch/stage cmake --install "$build" --prefix /opt/kov >"$scratch/stage.log" 2>&1 ||
+  { cat "$scratch/stage.log" >&2; fail "cmake --install with DESTDIR failed"; }
+diff -u <(expected) <(installed "$scratch/stage/opt/kov") >&2 ||
+  fail "DESTDIR install: the files differ from the expected ones"
+[ "$opt_before" = yes ] || [ ! -e /opt/kov ] || fail "a DESTDIR install wrote to /opt/kov itself"
+
+# --- the installed programs, run from elsewhere -------------------------------
+elsewhere=$scratch/elsewhere
+mkdir -p "$elsewhere"
+cd "$elsewhere"
+sample=$prefix/share/tavlin/sample
+
+out=$("$prefix/bin/kovhelp" '?') || fail "kovhelp ? ended with status $?"
+[ "$(wc -l <<<"$out")" -eq 6 ] || fail "kovhelp ? printed no usage text: $out"
+grep -q '^Invalid arguments - usage: kovhelp \[filename' <<<"$out" || fail "kovhelp ?: $out"
+
+# A callsign from the sorted blocks and one added later through the index's
+# extension chain, both from the installed sample database.
+for call in KF8EMU K7NEW; do
+  rm -f result.res
+  "$prefix/bin/tavlin" -p "$sample" -f result.res "$call" || fail "tavlin $call: status $?"
+  [ "$(stat -c %s result.res)" -eq 256 ] || fail "tavlin $call: the result file is not 256 bytes"
+  "$prefix/bin/tavlin-build" --show result.res | grep -q "$call" || fail "tavlin-build --show: no $call"
+done
+status=0
+"$prefix/bin/tavlin" -p "$sample" -f result.res ZZ0ZZZ || status=$?
+[ "$status" -eq 9 ] || fail "tavlin on a callsign not in the sample: status $status, not 9"
+"$prefix/bin/tavlin-build" -p "$sample" --check >/dev/null || fail "tavlin-build --check of the installed sample failed"
+
+# The manual pages are found where man looks under the prefix.
+for page in "$src"/man/*.[1-9]; do
+  name=$(basename "$page")
+  where=$(MANPATH=$prefix/share/man man -w "${name##*.}" "${name%.*}") ||
+    fail "man does not find ${name%.*}(${name##*.}) under the prefix"
+  [ "$where" = "$prefix/share/man/man${name##*.}/$name.gz" ] || fail "man finds $name at $where"
+done
+
+# The C examples of the pages compile, and tavlin's shared-memory hand-off
+# works as written against the installed tavlin and sample database.
+if command -v cc >/dev/null; then
+  examples=$here/man_example.sh
+  "$examples" "$src/man/kovhelp.1" >kovhelp_caller.c
+  cc -Wall -Wextra -Werror -c kovhelp_caller.c -o kovhelp_caller.o ||
+    fail "the C example of kovhelp(1) does not compile"
+  "$examples" "$src/man/tavlin.1" | sed "s|/usr/share/tavlin/sample|$sample|" >tavlin_shm.c
+  cc -Wall -Wextra -Werror tavlin_shm.c -o tavlin_shm || fail "the C example of tavlin(1) does not compile"
+  got=$(PATH=$prefix/bin:$PATH ./tavlin_shm) || fail "the C example of tavlin(1) failed"
+  [ "$got" = "ALMA ABERNATHY, SPRINGDALE" ] || fail "the C example of tavlin(1) printed: $got"
+else
+  echo "install_test: no C compiler: the pages' C examples were not tried" >&2
+fi
+
+# kovhelp on a terminal, from another directory, with the installed manual
+# named through KOVHELP. (Once kovhelp looks in its installed data directory
+# by itself, the same run without KOVHELP must show the manual too: add that
+# case here then.)
+if ! command -v tmux >/dev/null; then
+  echo "install_test: tmux is missing: kovhelp was not run on a terminal" >&2
+  exit 77
+fi
+title=""
+if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
+  # The first line of the manual that shows text: the markup commands taken out.
+  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | grep -m 1 .)
+fi
+# remain-on-exit keeps the pane, and so its exit status, after kovhelp ends.
+tmux -L "$sock" -f /dev/null start-server \; set-option -g remain-on-exit on \; \
+  new-session -d -s kov -x 80 -y 25 \
+  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP"
+dead() { [ "$(tmux -L "$sock" display-message -p -t kov '#{pane_dead}')" = 1 ]; }
+deadline=$((SECONDS + 20))
+shown=0
+until dead; do
+  if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t kov | grep -qF "$title"; then
+    shown=1
+    tmux -L "$sock" send-keys -t kov Escape
+  fi
+  [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
+  sleep 0.05
+done
+# tmux sees the terminal close a moment before it learns the exit status.
+ending=""
+until [ -n "$ending" ]; do
+  ending=$(tmux -L "$sock" display-message -p -t kov '#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},}')
+  [ $SECONDS -lt $deadline ] || fail "tmux never told how kovhelp ended"
+  [ -n "$ending" ] || sleep 0.05
+done
+[ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
+[ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
+echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"
