@@ -10,7 +10,10 @@
 // interval of 0, and a double click read in two parts lost a press that way.
 // The wheel arrives as presses of buttons 4 (up) and 5 (down) and goes to
 // the driver's wheel count, never to its buttons; with Shift held it turns
-// sideways. The mouse modes the library switches on for this mask report
+// sideways. Where the terminal reports the mouse in the SGR form, the
+// reports are read by the key decoder instead of the library, which takes
+// the sideways wheel (buttons 66 and 67) for a right-button press that is
+// never released. The mouse modes the library switches on for this mask report
 // presses and releases only (1000, with 1006 where the terminal has it), not
 // drags or motion (1002, 1003): a Shift-drag stays the terminal's own
 // selection, so text can still be copied.
@@ -19,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "pc/pc_internal.h"
 #include "pc/pc_keyboard.h"
@@ -107,6 +111,42 @@ void mouse_event(const MEVENT& ev)
     }
 }
 
+// A mouse report the key decoder read (SGR form).
+void sgr_report(const PcMouseReport& m)
+{
+    const int x = m.col * kColumnUnits, y = m.row * kRowUnits;
+    if (m.code & 128)
+        return;   // buttons 8 to 11: nothing on a PC mouse
+    if (m.code & 64) {
+        if (m.release)
+            return;
+        static const int kDown[4] = {-1, 1, 0, 0}, kRight[4] = {0, 0, -1, 1};
+        const int b = m.code & 3;
+        if ((m.code & 4) && kDown[b] != 0)   // Shift turns the wheel sideways
+            pc_mouse_wheel(x, y, 0, kDown[b]);
+        else
+            pc_mouse_wheel(x, y, kDown[b], kRight[b]);
+        return;
+    }
+    static const uint8_t kBit[4] = {0x01, 0x04, 0x02, 0x00};   // left, middle, right, none
+    const uint8_t bit = (m.code & 32) ? 0 : kBit[m.code & 3];   // motion moves only
+    if (m.release)
+        g_buttons &= static_cast<uint8_t>(~bit);
+    else
+        g_buttons |= bit;
+    pc_mouse_report(x, y, g_buttons);
+}
+
+// Keys from the decoder, and the mouse report it may have completed.
+void take_decoded(const PcKey* keys, int n)
+{
+    push_keys(keys, n);
+    if (g_decoder.mouse_ready) {
+        g_decoder.mouse_ready = false;
+        sgr_report(g_decoder.mouse);
+    }
+}
+
 }  // namespace
 
 void pc_curses_input_reset()
@@ -135,6 +175,11 @@ void pc_curses_input_setup()
     mmask_t got = mousemask(wanted, nullptr);
     mouseinterval(0);
     g_mouse = got != 0 && has_mouse() == TRUE;
+    // SGR reports reach the decoder as characters once the library no
+    // longer takes their introducer for its mouse key.
+    const char* kmous = tigetstr("kmous");
+    if (g_mouse && kmous && kmous != reinterpret_cast<char*>(-1) && std::strcmp(kmous, "\033[<") == 0)
+        define_key(kmous, 0);
     g_buttons = 0;
     pc_mouse_set_installed(g_mouse);
 }
@@ -182,7 +227,7 @@ bool pc_curses_input_pump(int timeout_ms)
         }
         if (r == KEY_CODE_YES && ch == KEY_RESIZE)
             continue;   // the presenter notices the new size itself
-        push_keys(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys));
+        take_decoded(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys));
     }
     if (pc_kbd_free() >= PC_KEYMAP_MAX_OUT)
         push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));

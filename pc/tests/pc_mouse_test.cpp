@@ -334,6 +334,14 @@ TEST(PcCursesMouse, WheelReachesTheWheelCountInBothEncodingsAndNeverThePresses)
             w = call(0x11);
             EXPECT_EQ(w.bx, 0);
             EXPECT_EQ(static_cast<int16_t>(w.cx), 1) << "columns turned right";
+            // The sideways wheel (66 left, 67 right) is a turn, not a right-button press.
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 67, 30, 5) + wheel_report(true, 67, 30, 5)));
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 66, 30, 5) + wheel_report(true, 67, 30, 5)));
+            w = call(0x11);
+            EXPECT_EQ(w.bx, 0);
+            EXPECT_EQ(static_cast<int16_t>(w.cx), 2);
+            EXPECT_EQ(call(0x05, 1).bx, 0) << "no right-button press";
+            EXPECT_EQ(call(0x03).bx, 0) << "no button held down";
         }
     }
 }
