@@ -137,14 +137,28 @@ void sgr_report(const PcMouseReport& m)
     pc_mouse_report(x, y, g_buttons);
 }
 
+// Keys typed after wheel turns that the program has not read yet wait here
+// for the next pump: the program takes a waiting key before the wheel, and
+// the key must not overtake the turns made before it.
+PcKey g_held[PC_KEYMAP_MAX_OUT];
+int g_held_count = 0;
+
 // Keys from the decoder, and the mouse report it may have completed.
-void take_decoded(const PcKey* keys, int n)
+// Returns false when keys were held back (the pump reads no further).
+bool take_decoded(const PcKey* keys, int n)
 {
+    if (n > 0 && pc_mouse_wheel_unread()) {
+        for (int i = 0; i < n; ++i)
+            g_held[i] = keys[i];
+        g_held_count = n;
+        return false;
+    }
     push_keys(keys, n);
     if (g_decoder.mouse_ready) {
         g_decoder.mouse_ready = false;
         sgr_report(g_decoder.mouse);
     }
+    return true;
 }
 
 }  // namespace
@@ -155,6 +169,7 @@ void pc_curses_input_reset()
     g_mouse = false;
     g_buttons = 0;
     g_quiet_passes = 0;
+    g_held_count = 0;
 }
 
 void pc_curses_input_setup()
@@ -189,6 +204,13 @@ bool pc_curses_input_pump(int timeout_ms)
     // Keys stay with the terminal while the BIOS buffer is full, so typing
     // ahead (or a paste) is delayed rather than lost.
     bool room = pc_kbd_free() >= PC_KEYMAP_MAX_OUT;
+    if (g_held_count > 0) {
+        if (!room || pc_mouse_wheel_unread())
+            return false;   // the program is still taking the turns before them
+        push_keys(g_held, g_held_count);
+        g_held_count = 0;
+        return true;
+    }
     int wait = timeout_ms < 0 ? 0 : timeout_ms;
     int held = room ? pc_keymap_wait_ms(g_decoder, now_ms()) : -1;
     if (held >= 0 && held < wait)
@@ -227,7 +249,8 @@ bool pc_curses_input_pump(int timeout_ms)
         }
         if (r == KEY_CODE_YES && ch == KEY_RESIZE)
             continue;   // the presenter notices the new size itself
-        take_decoded(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys));
+        if (!take_decoded(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys)))
+            return true;
     }
     if (pc_kbd_free() >= PC_KEYMAP_MAX_OUT)
         push_keys(keys, pc_keymap_timeout(g_decoder, now_ms(), keys));

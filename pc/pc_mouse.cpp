@@ -194,6 +194,8 @@ bool pc_mouse_press_unread()
     return false;
 }
 
+bool pc_mouse_wheel_unread() { return g.wheel_down != 0 || g.wheel_right != 0; }
+
 void pc_mouse_reset_state()
 {
     g = Driver{};

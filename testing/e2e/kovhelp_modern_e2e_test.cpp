@@ -86,6 +86,32 @@ TEST(KovhelpModernE2e, WheelScrollsInBothEncodingsAndShiftDragStaysTheTerminals)
     }
 }
 
+TEST(KovhelpModernE2e, AWheelStormEndsAtTheBottomAndKeysStillCount)
+{
+    VtHarness vt(25, 80);
+    ASSERT_TRUE(start_manual(vt)) << vt.screen_text();
+    std::string storm;
+    for (int i = 0; i < 3000; i++)
+        storm += "\x1b[<65;20;10M";
+    vt.send(storm);
+    // Typed after the storm: handled after it, not before the turns.
+    vt.send_key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
+    vt.send_key(VTERM_KEY_DOWN);
+    ASSERT_TRUE(wait_status(vt, 2, 1)) << vt.screen_text();
+    vt.wait_quiet(100, kStepMs);
+    EXPECT_TRUE(vt.screen_contains("Line:   2 Col:   1")) << vt.screen_text();
+    EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos) << vt.screen_text();
+    vt.send(storm);
+    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Line:   1 "); }, kStepMs));
+    vt.wait_quiet(50, kStepMs);
+    const std::string page = vt.row_text(1);
+    // At the bottom limit: the last page does not move any further.
+    vt.send_key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL);
+    vt.wait_quiet(50, kStepMs);
+    EXPECT_EQ(vt.row_text(1), page) << vt.screen_text();
+    ASSERT_TRUE(quit(vt));
+}
+
 TEST(KovhelpModernE2e, TooSmallATerminalShowsANoticeAndKeysGoOnBeingHandled)
 {
     VtHarness vt(25, 80);
