@@ -139,7 +139,8 @@ void sgr_report(const PcMouseReport& m)
 
 // Keys typed after wheel turns that the program has not read yet wait here
 // for the next pump: the program takes a waiting key before the wheel, and
-// the key must not overtake the turns made before it.
+// the key must not overtake the turns made before it. The form loop reads
+// the wheel on its next pass, before it waits again.
 PcKey g_held[PC_KEYMAP_MAX_OUT];
 int g_held_count = 0;
 
@@ -205,8 +206,11 @@ bool pc_curses_input_pump(int timeout_ms)
     // ahead (or a paste) is delayed rather than lost.
     bool room = pc_kbd_free() >= PC_KEYMAP_MAX_OUT;
     if (g_held_count > 0) {
-        if (!room || pc_mouse_wheel_unread())
-            return false;   // the program is still taking the turns before them
+        // One pass of the program has had the turns to take: the keys go in
+        // now, whether it took them or not (a loop that reads only keys, the
+        // field editor's, leaves turns where they are).
+        if (!room)
+            return false;
         push_keys(g_held, g_held_count);
         g_held_count = 0;
         return true;
