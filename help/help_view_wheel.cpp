@@ -13,30 +13,30 @@
 constexpr int HLP_WHEEL_LINES = 3;
 constexpr int HLP_WHEEL_COLUMNS = 8;
 
+// Moves the first shown line (or column) by delta within 0..limit; the
+// cursor keeps its line (column) while that stays on the page, else it
+// stays on the page's nearest row (column). Returns whether anything moved.
+static bool scroll_by(int16_t* first, int16_t* cursor, int delta, int limit, int page)
+{
+    const int moved = std::clamp<int>(*first + delta, 0, std::max(limit, 0)) - *first;
+    if (moved == 0)
+        return false;
+    *first = static_cast<int16_t>(*first + moved);
+    *cursor = static_cast<int16_t>(std::clamp<int>(*cursor - moved, 0, page - 1));
+    return true;
+}
+
 static void scroll_down(HelpView* view, int rows)
 {
-    const int top = std::clamp<int>(view->top_line + rows, 0, hlp_view_bottom_limit(view));
-    const int moved = top - view->top_line;
-    if (moved == 0)
-        return;
-    view->top_line = static_cast<int16_t>(top);
-    // The cursor keeps its line; a line that left the page leaves the cursor
-    // on the page's nearest row.
-    view->cursor_row =
-        static_cast<int16_t>(std::clamp<int>(view->cursor_row - moved, 0, view->page_rows - 1));
-    view->redraw = HLP_REDRAW_SOUND;
+    if (scroll_by(&view->top_line, &view->cursor_row, rows, hlp_view_bottom_limit(view), view->page_rows))
+        view->redraw = HLP_REDRAW_SOUND;
 }
 
 static void scroll_right(HelpView* view, int columns)
 {
-    const int left = std::clamp<int>(view->left_column + columns, 0, hlp_view_right_limit(view));
-    const int moved = left - view->left_column;
-    if (moved == 0)
-        return;
-    view->left_column = static_cast<int16_t>(left);
-    view->cursor_column =
-        static_cast<int16_t>(std::clamp<int>(view->cursor_column - moved, 0, view->page_cols - 1));
-    view->redraw = HLP_REDRAW_PAGE;
+    if (scroll_by(&view->left_column, &view->cursor_column, columns, hlp_view_right_limit(view), view->page_cols) &&
+        view->redraw < HLP_REDRAW_PAGE)
+        view->redraw = HLP_REDRAW_PAGE;
 }
 
 int hlp_view_wheel(HelpView* view)
