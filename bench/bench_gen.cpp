@@ -5,6 +5,7 @@
 //   extra.csv     records appended afterwards (found only through the chain)
 //   sorted.txt    every record as one "CALL|fields" line, sorted bytewise for look(1)
 //   found.txt, missing.txt, chain.txt   query callsigns, one a line
+//   batch.txt     100 000 callsigns of the database in random order, for tavlin -b
 // Usage: tavlin-bench-gen OUTDIR [COUNT [SEED [EXTRA]]]
 #include <algorithm>
 #include <cstdio>
@@ -125,5 +126,10 @@ int main(int argc, char** argv) {
     FILE* chain = open_out(dir, "chain.txt");
     for (size_t i = count; i < calls.size(); ++i) std::fprintf(chain, "%s\n", calls[i].c_str());
     std::fclose(chain);
+    // Drawn last, so that the files above stay as they were for a seed.
+    FILE* batch = open_out(dir, "batch.txt");
+    for (int i = 0; i < 100000; ++i)
+        std::fprintf(batch, "%s\n", calls[static_cast<size_t>(g.below(static_cast<int>(calls.size())))].c_str());
+    std::fclose(batch);
     return 0;
 }

@@ -2,8 +2,8 @@
 # Benchmark of the callsign lookup: builds a seeded synthetic database of
 # 1.5 million callsigns and measures build time, file sizes, whole-process
 # lookups (hyperfine, next to a static empty program, sqlite3 and look, each
-# started as a user starts it) and in-process lookups. Not a test: it
-# measures and never fails on a figure.
+# started as a user starts it), in-process lookups and batch lookups
+# (bench/batch.sh). Not a test: it measures and never fails on a figure.
 #
 # Usage: bench/run.sh            (environment: COUNT, SEED, RUNS, BUILD, WORK)
 set -euo pipefail
@@ -35,6 +35,7 @@ now() { date +%s.%N; }
 
 say "== data: $COUNT callsigns, seed $SEED"
 "$bb/tavlin-bench-gen" "$WORK" "$COUNT" "$SEED" 200
+echo "$COUNT $SEED" > count   # bench/batch.sh reuses this data
 
 t0=$(now)
 "$bin/tavlin-build" -p db --csv base.csv >/dev/null
@@ -86,7 +87,7 @@ hf look-found      "look $found| sorted.txt"
 "$bin/tavlin-build" --show x.res >/dev/null
 
 say "== whole process, interleaved: $RUNS rounds of one run each (load drift hits all alike)"
-python3 "$root/bench/interleave.py" "$RUNS" "$bb/tavlin-bench-empty" \
+python3 "$root/bench/interleave.py" "$RUNS" --json interleaved.json "$bb/tavlin-bench-empty" \
   "$bin/tavlin -p db -f x.res $found" "$bin/tavlin -p db -f x.res $missing" \
   "$bin/tavlin -p db -f x.res $chain" \
   "sqlite3 calls.sqlite \"SELECT * FROM calls WHERE call='$found'\"" \
@@ -97,13 +98,19 @@ say "== in process (100k lookups each, warm)"
 
 python3 - <<'PY' | tee -a "$out"
 import json
-m = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in
-     ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "sqlite3-found",
-      "look-found"]}
-print("== goals")
+names = ["empty-program", "tavlin-found", "tavlin-missing", "tavlin-chain", "sqlite3-found", "look-found"]
+hf = {n: json.load(open(f"hf-{n}.json"))["results"][0]["median"] for n in names}
+# The interleaved medians, in the order the commands were given above.
+il = dict(zip(names, json.load(open("interleaved.json")).values()))
+print("== goals (interleaved medians; hyperfine's in brackets)")
 for n in ["tavlin-found", "tavlin-missing", "tavlin-chain"]:
-    ratio = m[n] / m["empty-program"]
-    print(f"{n:<16} {ratio:5.2f} x the static empty program ({'within' if ratio <= 1.10 else 'OVER'} 10%), "
-          f"{m[n] / m['sqlite3-found']:5.2f} x sqlite3, {m[n] / m['look-found']:5.2f} x look")
+    r = lambda m, peer: f"{m[n] / m[peer]:5.2f}"
+    ratio = il[n] / il["empty-program"]
+    print(f"{n:<16} {ratio:5.2f} ({r(hf, 'empty-program')}) x the static empty program "
+          f"({'within' if ratio <= 1.10 else 'OVER'} 10%), "
+          f"{r(il, 'sqlite3-found')} ({r(hf, 'sqlite3-found')}) x sqlite3, "
+          f"{r(il, 'look-found')} ({r(hf, 'look-found')}) x look")
 PY
+echo "== batch lookups (bench/batch.sh)"
+BUILD=$BUILD WORK=$WORK COUNT=$COUNT SEED=$SEED "$root/bench/batch.sh" | tee -a "$out"
 echo "results in $out"

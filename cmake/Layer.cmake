@@ -171,27 +171,54 @@ endfunction()
 # -DKOV_FUZZ=ON and a clang that has libFuzzer (configure the fuzz build with
 # -DKOV_SANITIZE=ON too, so the libraries are instrumented alike). Output in
 # the build's fuzz/ folder; the normal build never sees it.
+#
+# Each target is also a ctest of the label "fuzz", fuzz.NAME: a run of
+# KOV_FUZZ_SECONDS from the committed seeds (<folder of SOURCE>/seeds/NAME)
+# through scripts/fuzz-run.sh, in a fresh scratch corpus. Where the compiler
+# cannot build the targets, the test is still there and reports itself
+# skipped with the reason. The target kov_fuzz_targets builds them all.
+set(KOV_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz.* ctest fuzzes")
 function(kov_fuzz_target name source)
   cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
-  if(NOT KOV_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT KOV_FUZZ)
     return()
   endif()
-  if(NOT DEFINED KOV_HAVE_LIBFUZZER)
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
-    check_cxx_source_compiles(
-      "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
-      KOV_HAVE_LIBFUZZER)
-    unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT TARGET kov_fuzz_targets)
+    add_custom_target(kov_fuzz_targets)
   endif()
-  if(NOT KOV_HAVE_LIBFUZZER)
-    return()
+  get_filename_component(source_dir ${source} DIRECTORY)
+  set(runner ${PROJECT_SOURCE_DIR}/scripts/fuzz-run.sh)
+  set(work ${PROJECT_BINARY_DIR}/fuzz-work)
+  set(why "")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(why "the compiler is ${CMAKE_CXX_COMPILER_ID}, not clang (configure with CC=clang CXX=clang++)")
+  else()
+    if(NOT DEFINED KOV_HAVE_LIBFUZZER)
+      include(CheckCXXSourceCompiles)
+      set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
+      check_cxx_source_compiles(
+        "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
+        KOV_HAVE_LIBFUZZER)
+      unset(CMAKE_REQUIRED_FLAGS)
+    endif()
+    if(NOT KOV_HAVE_LIBFUZZER)
+      set(why "this clang has no libFuzzer")
+    endif()
   endif()
-  add_executable(${name} ${source})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
-  set_property(GLOBAL APPEND PROPERTY KOV_FUZZ_TARGETS ${name})
+  if(why)
+    add_test(NAME fuzz.${name} COMMAND ${runner} --skip "${why}" ${name})
+  else()
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+    set_property(GLOBAL APPEND PROPERTY KOV_FUZZ_TARGETS ${name})
+    add_dependencies(kov_fuzz_targets ${name})
+    add_test(NAME fuzz.${name} COMMAND ${runner} ${name} $<TARGET_FILE:${name}>
+      ${source_dir}/seeds/${name} ${work} ${KOV_FUZZ_SECONDS})
+  endif()
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz SKIP_RETURN_CODE 77
+    TIMEOUT 300 ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
 endfunction()

@@ -203,6 +203,19 @@ void dbb_io_reset();
 // Reads a whole file; 0 or -1 (err set).
 int dbb_read_file(const std::string& path, std::string& out, std::string& err);
 
+// --- locks (dbbuild_lock.cpp; the swap lock is lookup_lock.h's) ------------
+// Builders exclude each other for their whole run: a second one fails at
+// once instead of waiting (a build can take minutes, and a script is better
+// told than kept waiting). dbb_build, dbb_append and dbb_reindex expect their
+// caller to hold this lock; they take the swap lock themselves.
+inline constexpr char DBB_BUILDER_LOCK_FILE[] = "tavlin-build.lck";
+// Takes the builders' lock of database directory dir. Returns its handle
+// (>= 0), or -1 with err saying why: another builder holds it, or the lock
+// file cannot be made or used.
+int dbb_builder_lock(const std::string& dir, std::string& err);
+// Releases it (-1: nothing to do).
+void dbb_builder_unlock(int handle);
+
 // --- whole operations (dbbuild_build.cpp, dbbuild_append.cpp) -------------
 std::string dbb_join(const std::string& dir, const char* name);
 // Writes a new database from `in` into dir (which must exist).

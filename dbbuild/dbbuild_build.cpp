@@ -2,11 +2,13 @@
 // rewriting the index from the table (folding appended entries in), and the
 // database check.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unordered_map>
 
 #include "dbbuild/dbbuild_internal.h"
+#include "lookup/lookup_lock.h"
 
 namespace {
 
@@ -61,16 +63,31 @@ int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::stri
     return DBB_OK;
 }
 
+int dbb_swap_lock(const std::string& dir, std::string& err) {
+    int lock = lookup::lkp_lock_exclusive(dir);
+    if (lock < 0)
+        err = "cannot lock " + lookup::lkp_lock_path(dir) + " for the swap: " + std::strerror(errno);
+    return lock;
+}
+
 int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d) {
     std::string err;
     int rc = dbb_out_finish(data, err);
     if (rc == DBB_OK) rc = dbb_out_finish(index, err);
+    // The two renames under the lock: a lookup opens both files of the old
+    // database or both of the new one, never one of each.
+    int lock = -1;
+    if (rc == DBB_OK) {
+        lock = dbb_swap_lock(dir, err);
+        if (lock < 0) rc = DBB_ERR_WRITE;
+    }
     if (rc == DBB_OK) rc = dbb_out_commit(data, err);
     if (rc == DBB_OK) {
         rc = dbb_out_commit(index, err);
         if (rc != DBB_OK)
             err += "; the new table is in place but the index is not: run tavlin-build --reindex -p " + dir;
     }
+    lookup::lkp_unlock(lock);
     if (rc != DBB_OK) {
         dbb_report(d, err);
         dbb_out_abort(data);
@@ -177,7 +194,13 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
     int rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
     if (rc == DBB_OK) rc = write_index(index, entries, err);
     if (rc == DBB_OK) rc = dbb_out_finish(index, err);
+    int lock = -1;
+    if (rc == DBB_OK) {
+        lock = dbb_swap_lock(dir, err);
+        if (lock < 0) rc = DBB_ERR_WRITE;
+    }
     if (rc == DBB_OK) rc = dbb_out_commit(index, err);
+    lookup::lkp_unlock(lock);
     if (rc != DBB_OK) {
         dbb_report(d, err);
         dbb_out_abort(index);
@@ -190,7 +213,11 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
 int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
     std::string err, table, idx;
     std::string dpath = dbb_join(dir, LKP_DATA_FILE), ipath = dbb_join(dir, LKP_INDEX_FILE);
-    if (dbb_read_file(dpath, table, err) != 0 || dbb_read_file(ipath, idx, err) != 0) {
+    // Both files of one build: read under the lock a lookup takes to open them.
+    int lock = lookup::lkp_lock_shared(dir);
+    bool read_ok = dbb_read_file(dpath, table, err) == 0 && dbb_read_file(ipath, idx, err) == 0;
+    lookup::lkp_unlock(lock);
+    if (!read_ok) {
         dbb_report(d, err);
         return DBB_ERR_DATABASE;
     }

@@ -11,6 +11,10 @@ inline constexpr uint64_t DBB_MAX_RECORDS = 32000000;
 // Writes records' raw bytes through a 1 MiB buffer.
 int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err);
 
+// Takes the swap lock of dir exclusively (lookup_lock.h): its handle, or -1
+// with err set.
+int dbb_swap_lock(const std::string& dir, std::string& err);
+
 // Commits the data file, then the index, then flushes the directory. Aborts
 // whatever is not committed when a step fails.
 int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d);

@@ -35,7 +35,10 @@ const char USAGE[] =
     "Text is stored in code page 437 (the PC character set); a character it lacks\n"
     "becomes ? and is counted in the summary. Bad input rows are reported as\n"
     "FILE:LINE and skipped. An existing database is replaced only once the new one\n"
-    "is completely written.\n"
+    "is completely written. Lookups go on meanwhile: they wait only while the\n"
+    "new files are renamed into place (lock file DIR/tavlin.lck). Only one\n"
+    "tavlin-build at a time may change a database; a second one fails at once\n"
+    "(DIR/tavlin-build.lck).\n"
     "Every lookup reads the whole extension chain, so once an append would leave\n"
     "more than FOLD appended index blocks, it rewrites the index with every\n"
     "callsign in the sorted blocks, as --reindex does.\n"
@@ -133,6 +136,17 @@ int main(int argc, char** argv) {
 
     dbb_diag d;
     d.echo = stderr;
+    // Everything but --check changes the database: one builder at a time.
+    // The lock is held until the program ends.
+    int builder_lock = -1;
+    if (!check) {
+        std::string lock_err;
+        builder_lock = dbb_builder_lock(dir, lock_err);
+        if (builder_lock < 0) {
+            std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", lock_err.c_str());
+            return 1;
+        }
+    }
     if (check) {
         std::string summary;
         int rc = dbb_check(dir, d, summary);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct Window;
+struct HlpReadLine;
 
 // Longest file name and search text a HelpDoc keeps.
 constexpr int HLP_NAME_MAX = 40;
@@ -77,12 +78,13 @@ void hlp_init_document(HelpDoc* doc, const char* file_name, const char* search_t
 // Reads the next line from the open file handle into line (which holds
 // max + 1 bytes) through the reader's 2048-byte buffer: the characters up to
 // the next line feed (not stored) or up to max of them, then a terminator.
-// Carriage returns are dropped, a NUL byte is read as a blank (as the PC
-// shows it), and a line that is valid UTF-8 with multi-byte characters is
-// turned into the PC's character set (help_utf8.h). Returns 1 when a line ended; 0 when the file has no more data
-// (a Ctrl-Z ends it as well, and a read error counts as the end), with what
-// was read before the end left in line. After a 0 the buffer is empty again
-// for the next file.
+// Carriage returns are dropped and a NUL byte is read as a blank (as the PC
+// shows it). A file whose reading is UTF-8 (help_reader.h) has each
+// character turned into its PC character, counted as one towards max, so a
+// long line is never split inside a character. Returns 1 when a line ended;
+// 0 when the file has no more data (a Ctrl-Z ends it as well, and a read
+// error counts as the end), with what was read before the end left in line.
+// After a 0 the buffer is empty again for the next file.
 int hlp_read_line(int handle, char* line, int16_t max);
 
 // Finds and opens the help file named in doc->file_name: as named, relative
@@ -105,7 +107,27 @@ int hlp_open_document(HelpDoc* doc);
 // released again (as hlp_free_document) and the view is to end. A line that
 // gets no memory is left out; the page fill stops at the first fill line
 // that gets none. At HLP_MAX_LINES lines the rest of the file is not stored.
+// The file is first read once to choose its reading (hlp_reader_choose).
 int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest);
+
+// What a reader of a help file's source (the checker for help authors) is
+// told while hlp_load_document_watched loads it. Either function may be null.
+struct HlpLoadWatch {
+    void* context;
+    // Every line as read, before tabs, markup and the form-feed copies, with
+    // the reader's account of it (help_reader.h); index is the document
+    // line it becomes (the first copy of a form-feed line).
+    void (*line_read)(void* context, int16_t index, const char* line, const HlpReadLine* read);
+    // The document reached HLP_MAX_LINES lines with more of the file left.
+    void (*too_long)(void* context);
+};
+
+// hlp_load_document, telling watch what it reads. Its file reading (how the
+// file is read, split and stored) is exactly hlp_load_document's.
+int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest,
+                              const HlpLoadWatch& watch);
+
+
 
 // Releases every line, both tables, every keyword and its strings; leaves no
 // lines, an empty keyword list (first keyword null, count 0), and hides the

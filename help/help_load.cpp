@@ -105,6 +105,12 @@ void hand_over(HelpDoc* doc, const Tables& t)
 
 int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest)
 {
+    return hlp_load_document_watched(doc, handle, page_rows, widest, HlpLoadWatch{});
+}
+
+int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest,
+                              const HlpLoadWatch& watch)
+{
     if (page_rows < 1)
         page_rows = 1;
     Tables t;
@@ -115,6 +121,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
         return 0;
     }
 
+    hlp_reader_choose(handle);
     const uint8_t base = doc->text_colour;
     Window scratch{};   // stands in for a missing window: only its attribute is used
     Window* win = doc->text_window ? doc->text_window : &scratch;
@@ -126,6 +133,8 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
     while (ok && more && t.count < HLP_MAX_LINES) {
         char line[HLP_LINE_AREA];
         more = hlp_read_line(handle, line, HLP_LINE_MAX) == 1;
+        if (watch.line_read)
+            watch.line_read(watch.context, t.count, line, hlp_reader_last_line());
         int copies = 1;
         if (line[0] == '\f') {
             line[0] = ' ';
@@ -149,8 +158,11 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
             ok = append(t, stored);
         }
     }
-    if (more)
+    if (more) {
         hlp_reader_reset();   // the rest of the file is not read
+        if (ok && watch.too_long)
+            watch.too_long(watch.context);
+    }
 
     while (ok && t.count < page_rows) {
         char* fill = static_cast<char*>(wn_alloc_zeroed(fill_line_size));

@@ -95,15 +95,18 @@ int lkp_table_check(const uint8_t* head, int* field) {
     return *d == DBF_DESC_END ? LKP_TABLE_OK : LKP_TABLE_END;
 }
 
-int lkp_read_record(int fh, uint32_t pointer, const char* call) {
+int lkp_read_table_header(int fh, uint8_t* head) {
     // The whole header in one read: checking it costs no extra system call.
-    uint8_t head[DB_HEADER_LEN];
     long got = dos_read(fh, head, DB_HEADER_LEN);
     ++lkp_stats.data_reads;
     if (got > 0) lkp_stats.data_bytes += got;
     if (got != static_cast<long>(DB_HEADER_LEN)) return LKP_MSG_DATA_READ;
     // A header that is not this table's would place every record wrongly.
     if (lkp_table_check(head, nullptr) != LKP_TABLE_OK) return LKP_MSG_DATA_READ;
+    return LKP_MSG_NONE;
+}
+
+int lkp_read_record_at(int fh, const uint8_t* head, uint32_t pointer, const char* call) {
     // Records count from 1; a 0 would name the bytes before record 1, and a
     // number above the count names no record of this table.
     if (pointer == 0 || pointer > get_le32(head + DBH_OFF_NO_RECORDS)) return LKP_MSG_DATA_READ;
@@ -112,7 +115,7 @@ int lkp_read_record(int fh, uint32_t pointer, const char* call) {
     // another record.
     uint64_t offset = DB_HEADER_LEN + static_cast<uint64_t>(pointer - 1) * DB_MIN_RECORD_LEN;
     if (dos_seek(fh, offset) != 0) return LKP_MSG_DATA_SEEK;
-    got = dos_read(fh, g_record, DB_MIN_RECORD_LEN);
+    long got = dos_read(fh, g_record, DB_MIN_RECORD_LEN);
     ++lkp_stats.data_reads;
     if (got > 0) lkp_stats.data_bytes += got;
     if (got != static_cast<long>(DB_MIN_RECORD_LEN)) return LKP_MSG_DATA_READ;
@@ -128,6 +131,13 @@ int lkp_read_record(int fh, uint32_t pointer, const char* call) {
     std::memcpy(Src, raw, RAW_SIZE);
     lkp_convert(Src, &Des);
     return LKP_MSG_NONE;
+}
+
+int lkp_read_record(int fh, uint32_t pointer, const char* call) {
+    uint8_t head[DB_HEADER_LEN];
+    int msg = lkp_read_table_header(fh, head);
+    if (msg != LKP_MSG_NONE) return msg;
+    return lkp_read_record_at(fh, head, pointer, call);
 }
 
 void data_reset() {

@@ -36,6 +36,14 @@ int lkp_table_check(const uint8_t* head, int* field);
 // that names another licensee's record).
 int lkp_read_record(int fh, uint32_t pointer, const char* call);
 
+// The two halves of lkp_read_record, for many lookups over one open file:
+// reads the DB_HEADER_LEN bytes of the table header into head from the
+// current position of fh and checks them (LKP_MSG_NONE or LKP_MSG_DATA_READ);
+// then reads record pointer with that header (LKP_MSG_NONE,
+// LKP_MSG_DATA_READ or LKP_MSG_DATA_SEEK, as above).
+int lkp_read_table_header(int fh, uint8_t* head);
+int lkp_read_record_at(int fh, const uint8_t* head, uint32_t pointer, const char* call);
+
 // Converts the 130 raw field bytes into *des: every field copied whole with
 // a NUL after its raw width and trailing blanks removed (the blanks after the
 // new terminator stay); the two address lines joined by one blank into Addr.

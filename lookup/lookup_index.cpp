@@ -172,11 +172,18 @@ int lkp_block_search(int fh, const char* call, uint32_t last_block, uint8_t* blo
     return LKP_MSG_NONE;
 }
 
-int lkp_find_entry(const char* call, const uint8_t* block) {
+int lkp_find_in_block(const char* call, const uint8_t* block) {
     int n = static_cast<int>(block_count(block));
     for (int k = 0; k < n; ++k) {
-        if (idcomp(call, block, k) == 0) return LKP_MSG_NONE;
+        if (idcomp(call, block, k) == 0) return 1;
     }
+    return 0;
+}
+
+void lkp_key_entry(const uint8_t* src, sidx* e) { key_entry(src, e); }
+
+int lkp_find_entry(const char* call, const uint8_t* block) {
+    if (lkp_find_in_block(call, block)) return LKP_MSG_NONE;
     int size = List > 0 ? lSize(List) : 0;
     for (int j = 1; j <= size; ++j) {
         sidx e;

@@ -51,6 +51,12 @@ int lkp_read_chain(int fh, uint32_t* last_block);
 int lkp_block_search(int fh, const char* call, uint32_t last_block, uint8_t* block);
 // Stage 3: the entry in block, else in the list; Idx receives it.
 int lkp_find_entry(const char* call, const uint8_t* block);
+// The first half of stage 3: 1 when an entry of block holds call (Idx then
+// receives it), else 0. block must have passed lkp_block_ok.
+int lkp_find_in_block(const char* call, const uint8_t* block);
+// Copies the 16-byte entry at src into *e as the search keeps it: NUL after
+// the key, trailing blanks of the key removed.
+void lkp_key_entry(const uint8_t* src, sidx* e);
 
 // Stages 1 to 3 over the open index file fh. The list is left in place
 // (lkp_index_release frees it). A callsign longer than a key (7 characters)

@@ -72,6 +72,9 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
         case 't':
             o->Test = true;
             break;
+        case 'b':
+            o->batch = true;
+            break;
         case '?':
             ++o->errflg;
             break;
@@ -79,16 +82,23 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o) {
             break;
         }
     }
+    if (o->path.size() < 2) ++o->errflg;
+    if (o->batch) {
+        // The answers go to standard output, the callsigns come from
+        // standard input: anything else is a mistake worth saying.
+        if (optind < argc) ++o->errflg;
+        if (o->addr[0] != '\0' || o->addr_bad || !o->dfile.empty() || o->Test) ++o->errflg;
+        return o->errflg;
+    }
     if (optind >= argc) ++o->errflg;
     else o->callarg = argv[optind];
-    if (o->path.size() < 2) ++o->errflg;
     if (o->addr[0] == '\0' && o->dfile.empty()) ++o->errflg;
     // An empty -m text is the rule above (no -m and no -f) when no -f came.
     if (o->addr_bad && o->addr[0] != '\0') ++o->errflg;
     return o->errflg;
 }
 
-std::string lkp_normalise_call(const char* arg) {
+std::string lkp_normalise_call(const std::string& arg) {
     std::string Ucall = arg;
     for (char& ch : Ucall)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');

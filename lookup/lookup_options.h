@@ -7,17 +7,21 @@
 
 namespace lookup {
 
-inline constexpr char LKP_OPTSTRING[] = "f:p:m:t";
+inline constexpr char LKP_OPTSTRING[] = "f:p:m:tb";
 inline constexpr size_t LKP_ADDR_MAX = 31;   // -m: longer texts are cut
 // Written to standard error after a usage error, so that a person who runs
 // the program by hand learns what it wants; stdout stays silent. A directory
 // of one character is refused (callers rely on that rule), hence the hint.
 inline constexpr char LKP_USAGE[] =
-    "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN"
-    "  (DIR at least 2 characters: ./ for the current directory)\n";
+    "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN\n"
+    "       tavlin -p DIR -b   (callsigns on standard input, one a line; answers on standard output)\n"
+    "  DIR has at least 2 characters: ./ for the current directory\n";
 
 struct LkpOptions {
     bool Test = false;        // -t
+    // -b: batch lookups, callsigns from standard input, answers on standard
+    // output. Takes no callsign argument and no -f, -m or -t.
+    bool batch = false;
     int errflg = 0;           // usage errors counted
     std::string path;         // -p: the database directory, kept whole
     // -f, kept whole. (DOS kept 15 characters; cutting a path here would
@@ -42,7 +46,8 @@ int lkp_parse_hex(const char* text, uint32_t* value);
 
 // Parses argv with getopt and applies the usage rules: no callsign, a
 // directory shorter than 2 characters, neither -m nor -f, a -m text that
-// names no segment (o->addr_bad). Returns the number of usage errors (also in
+// names no segment (o->addr_bad); with -b: a callsign argument, or -f, -m or
+// -t beside it. Returns the number of usage errors (also in
 // o->errflg). Starts the option parser afresh.
 int lkp_parse_options(int argc, char** argv, LkpOptions* o);
 
@@ -50,6 +55,6 @@ int lkp_parse_options(int argc, char** argv, LkpOptions* o);
 // (leading blanks stay). Nothing is cut: a callsign longer than IDX_KEY_LEN
 // cannot be in the index, and the lookup reports it as not found rather than
 // finding whoever holds its first 7 characters.
-std::string lkp_normalise_call(const char* arg);
+std::string lkp_normalise_call(const std::string& arg);
 
 }  // namespace lookup

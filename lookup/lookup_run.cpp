@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "lookup/lookup_batch.h"
 #include "lookup/lookup_criterr.h"
 #include "lookup/lookup_data.h"
 #include "dosfile/dosfile.h"
 #include "lookup/lookup_getopt.h"
 #include "lookup/lookup_index.h"
+#include "lookup/lookup_lock.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_shm.h"
@@ -35,6 +37,10 @@ int search(int ifh, int dfh, const char* Ucall) {
 // After a usage error: what is wrong with -m, if anything, then the usage
 // line when anything else is wrong too (or instead).
 void report_usage(const LkpOptions& o) {
+    if (o.batch) {
+        std::fputs(LKP_USAGE, stderr);
+        return;
+    }
     int others = o.errflg;
     if (o.addr_bad && o.addr[0] != '\0') {
         std::fprintf(stderr, "tavlin: -m %s names no shared memory segment (a hexadecimal id of at most 32 bits)\n",
@@ -44,17 +50,21 @@ void report_usage(const LkpOptions& o) {
     if (others > 0) std::fputs(LKP_USAGE, stderr);
 }
 
-// Opens both files, index first; the outcomes are checked afterwards, index
-// first too. Message number; the handles are -1 or open.
-int open_files(const std::string& ifile, const std::string& dfile, int* ifh, int* dfh) {
+}  // namespace
+
+int lkp_open_files(const std::string& dir, const std::string& ifile, const std::string& dfile, int* ifh,
+                   int* dfh) {
+    // Under the database lock, so that both come from the same build.
+    int lock = lkp_lock_shared(dir);
     *ifh = dos_open(ifile.c_str());
     *dfh = dos_open(dfile.c_str());
+    lkp_unlock(lock);
     if (*ifh < 0) return LKP_MSG_IDX_OPEN;
     if (*dfh < 0) return LKP_MSG_DAT_OPEN;
     return LKP_MSG_NONE;
 }
 
-}  // namespace
+std::string lkp_file_name(const std::string& dir, const char* name) { return join(dir, name); }
 
 int tavlin_run(int argc, char** argv) {
     dos_errno = 0;
@@ -63,6 +73,7 @@ int tavlin_run(int argc, char** argv) {
         report_usage(o);
         return LKP_EXIT_USAGE;
     }
+    if (o.batch) return lkp_batch(o.path, 0, 1);
 
     // The result buffer: the caller's shared-memory segment or our own. A -m
     // text that reads as 0 names no segment: it still counts as "-m given"
@@ -100,7 +111,7 @@ int tavlin_run(int argc, char** argv) {
 
     int ifh = -1;
     int dfh = -1;
-    int msg = open_files(IFileName, DFileName, &ifh, &dfh);
+    int msg = lkp_open_files(o.path, IFileName, DFileName, &ifh, &dfh);
     if (msg == LKP_MSG_IDX_OPEN) lkp_message(stuff, msg, IFileName.c_str());
     else if (msg == LKP_MSG_DAT_OPEN) lkp_message(stuff, msg, DFileName.c_str());
     else {
@@ -127,7 +138,7 @@ int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) 
 
     int ifh = -1;
     int dfh = -1;
-    int msg = open_files(IFileName, DFileName, &ifh, &dfh);
+    int msg = lkp_open_files(dir, IFileName, DFileName, &ifh, &dfh);
     if (msg == LKP_MSG_NONE) msg = search(ifh, dfh, Ucall.c_str());
     if (msg == LKP_MSG_NONE) {
         if (out != nullptr) *out = Des;

@@ -9,12 +9,20 @@
 #include <cstdlib>
 #include <string>
 
-// A directory of this fuzzing process's own, made on first use. It lies in
-// /dev/shm when there is one: the targets write files for every input.
+// A directory of this fuzzing process's own. KOV_FUZZ_SCRATCH names one
+// when set (scripts/fuzz-run.sh makes it and removes it afterwards); else one
+// is made on first use in /dev/shm when there is one (the targets write files
+// for every input), named after the target. Paths in it stay short: the help
+// viewer keeps only 40 characters of a file name.
 inline const std::string& fuzz_scratch_dir(const char* name)
 {
     static std::string dir;
     if (dir.empty()) {
+        const char* given = std::getenv("KOV_FUZZ_SCRATCH");
+        if (given != nullptr && given[0] != '\0') {
+            dir = given;
+            return dir;
+        }
         struct stat st;
         std::string tmpl = std::string(stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp") + "/" + name + "_XXXXXX";
         if (mkdtemp(tmpl.data()) == nullptr)

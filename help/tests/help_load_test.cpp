@@ -14,6 +14,7 @@
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_reader.h"
+#include "help/help_search.h"
 #include "help/tests/help_test_support.h"
 #include "pc/pc_timer.h"
 
@@ -86,11 +87,6 @@ TEST_F(HelpLoad, FileTextRules) {
         {"a line of 510", std::string(510, 'w'), {std::string(255, 'w'), std::string(255, 'w')}},
         {"a carriage return after 255", std::string(255, 'v') + "\r\nz", {std::string(255, 'v'), "z"}},
         {"NUL bytes show as blanks", std::string("a\0b\0\n", 5), {"a b", ""}},
-        {"UTF-8 read as the PC's characters", "caf\xC3\xA9 \xE2\x94\x80\xE2\x8C\x82\n", {"caf\x82 \xC4\x7F", ""}},
-        {"UTF-8 the PC does not have", "\xE2\x82\xAC 5 \xF0\x9F\x98\x80x\n", {"? 5 ?x", ""}},
-        {"code page 437 stays as it is", "\xC9\xCD\xCD\xBB \x82\n", {"\xC9\xCD\xCD\xBB \x82", ""}},
-        {"not UTF-8: overlong, surrogate, cut short", "\xC0\xAF \xC3\xA9\n\xED\xA0\x80\xC3\xA9\na\xC3\n",
-         {"\xC0\xAF \xC3\xA9", "\xED\xA0\x80\xC3\xA9", "a\xC3", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,12 +100,90 @@ TEST_F(HelpLoad, FileTextRules) {
     }
 }
 
-TEST_F(HelpLoad, UtfEightKeywordColumnsCountCharacters) {
-    ASSERT_EQ(load("\xC3\xA9t\xC3\xA9 `KEYWORD(r\xC3\xA9sum\xC3\xA9,T);\n", 3), 1);
+// Each file is read one way as a whole: as UTF-8 when all of it is valid
+// UTF-8 with a multi-byte character, else byte for byte.
+TEST_F(HelpLoad, UtfEightOrBytesIsDecidedPerFile) {
+    const std::string e_acute = "\xC3\xA9";   // é in UTF-8; 82h on the PC
+    const std::string far_down = std::string(3000, 'a') + "\n";   // past the first reads
+    const struct {
+        const char* name;
+        std::string text;
+        int reading;
+        Lines stored;   // before the page fill
+    } cases[] = {
+        {"UTF-8 with multi-byte characters", "caf" + e_acute + " \xE2\x94\x80\xE2\x8C\x82\n", HLP_READING_UTF8,
+         {"caf\x82 \xC4\x7F", ""}},
+        {"characters the PC lacks are ?", "\xE2\x82\xAC 5 \xF0\x9F\x98\x80x\n", HLP_READING_UTF8, {"? 5 ?x", ""}},
+        {"a glyph whose byte is a tab or form feed is ?", "\xE2\x97\x8B|\xE2\x99\x80\n", HLP_READING_UTF8,
+         {"?|?", ""}},
+        {"a glyph of another control byte is kept", "\xE2\x86\x92\xE2\x80\xA2\n", HLP_READING_UTF8,
+         {"\x1A\x07", ""}},
+        {"pure ASCII", "plain\ntext\n", HLP_READING_BYTES, {"plain", "text", ""}},
+        {"code page 437 bytes", "\xC9\xCD\xCD\xBB \x82\n", HLP_READING_BYTES, {"\xC9\xCD\xCD\xBB \x82", ""}},
+        {"one bad line makes the whole file bytes", "caf" + e_acute + "\n\x82t\x82\n", HLP_READING_BYTES,
+         {"caf" + e_acute, "\x82t\x82", ""}},
+        {"an overlong form", e_acute + "\xC0\xAF\n", HLP_READING_BYTES, {e_acute + "\xC0\xAF", ""}},
+        {"a surrogate", e_acute + "\xED\xA0\x80\n", HLP_READING_BYTES, {e_acute + "\xED\xA0\x80", ""}},
+        {"a sequence cut by the end", e_acute + "\na\xC3", HLP_READING_BYTES, {e_acute, "a\xC3"}},
+        {"a sequence cut by a Ctrl-Z", e_acute + "\na\xC3\x1A\xA9", HLP_READING_BYTES, {e_acute, "a\xC3"}},
+        {"what follows a Ctrl-Z does not count", e_acute + "\n\x1A\xFF\xFF", HLP_READING_UTF8, {"\x82", ""}},
+        {"a bad byte far down the file", e_acute + "\n" + far_down + "\xFF\n", HLP_READING_BYTES, {e_acute}},
+        {"a character across the reader's buffer", std::string(2047, 'b') + e_acute + "\n", HLP_READING_UTF8,
+         {std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'),
+          std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'),
+          std::string(7, 'b') + "\x82", ""}},
+        {"NUL reads as a blank", std::string("\0", 1) + e_acute + "\n", HLP_READING_UTF8, {" \x82", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hlp_free_document(&doc);
+        put_file("T.HLP", c.text);
+        const int handle = dos_open("T.HLP");
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(hlp_reader_choose(handle), c.reading);
+        dos_close(handle);
+        hlp_reader_reset();
+        ASSERT_EQ(load(c.text, 3), 1);
+        EXPECT_EQ(first(c.stored.size()), c.stored);
+    }
+}
+
+// The 255-character split counts characters in a UTF-8 file: a character is
+// never cut in two, and a line of 255 two-byte characters stays one line.
+TEST_F(HelpLoad, UtfEightLongLinesSplitBetweenCharacters) {
+    std::string e_acutes;
+    for (int i = 0; i < 255; i++)
+        e_acutes += "\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string text;
+        Lines stored;
+    } cases[] = {
+        {"a character at the cut", std::string(254, 'x') + "\xE2\x94\x80yz\n", {std::string(254, 'x') + "\xC4", "yz", ""}},
+        {"the cut right after a character", std::string(255, 'x') + "\xC3\xA9\n", {std::string(255, 'x'), "\x82", ""}},
+        {"255 two-byte characters", e_acutes + "a\n", {std::string(255, '\x82'), "a", ""}},
+        {"510 bytes of them and a line feed", e_acutes + "\n", {std::string(255, '\x82'), ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hlp_free_document(&doc);
+        ASSERT_EQ(load(c.text, 3), 1);
+        EXPECT_EQ(first(c.stored.size()), c.stored);
+    }
+}
+
+TEST_F(HelpLoad, UtfEightColumnsWidthsAndSearchUseThePcText) {
+    ASSERT_EQ(load("\xC3\xA9t\xC3\xA9 `KEYWORD(r\xC3\xA9" "f,R\xC3\xA9sum\xC3\xA9);\n"
+                   "\xE2\x94\x80\xE2\x94\x80 R\xC3\xA9sum\xC3\xA9\n", 3), 1);
     ASSERT_EQ(doc.keyword_count, 1);
     EXPECT_EQ(doc.first_keyword->column, 4);
-    EXPECT_STREQ(doc.first_keyword->text, "r\x82sum\x82");
-    EXPECT_EQ(widest, 10);
+    EXPECT_STREQ(doc.first_keyword->text, "r\x82" "f");
+    EXPECT_STREQ(doc.first_keyword->target, "R\x82sum\x82");
+    EXPECT_EQ(widest, 9) << "the second line";
+    int16_t line = -1, column = -1;
+    ASSERT_TRUE(hlp_locate_target(&doc, doc.first_keyword->target, 0, &line, &column));
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 3);
 }
 
 TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {

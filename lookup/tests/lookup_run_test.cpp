@@ -17,6 +17,7 @@
 
 #include "lookup/lookup_criterr.h"
 #include "dosfile/dosfile.h"
+#include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_run.h"
 #include "lookup/tests/lookup_fixture.h"
@@ -228,7 +229,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(files_in_work(), 0u) << joined;
         // One usage line, last on standard error.
-        const std::string usage = "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN  (DIR at least 2 characters: ./ for the current directory)\n";
+        const std::string usage = LKP_USAGE;
         ASSERT_GE(r.err.size(), usage.size()) << joined << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - usage.size()), usage) << joined;
         EXPECT_EQ(r.err.find(usage), r.err.size() - usage.size()) << joined;
@@ -237,8 +238,7 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
     // The program's path, lower-cased, then the complaint.
     std::string prog = fx::tavlin_path();
     for (char& ch : prog) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(r.err, prog + ": illegal option -- x\n" +
-                         "usage: tavlin -p DIR [-f FILE] [-m SHMID] [-t] CALLSIGN  (DIR at least 2 characters: ./ for the current directory)\n");
+    EXPECT_EQ(r.err, prog + ": illegal option -- x\n" + LKP_USAGE);
 }
 
 // A -m text that names no segment is refused with one line that says why,

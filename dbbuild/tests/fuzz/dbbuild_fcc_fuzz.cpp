@@ -1,7 +1,8 @@
 // dbbuild_fcc_fuzz.cpp: libFuzzer target for the licence-data reader. The
 // input holds the three files EN.dat, AM.dat and HD.dat: two 16-bit
 // little-endian lengths give the first two, the rest is the third. Every
-// record read must carry a valid callsign and printable fields.
+// record read must carry a valid callsign and fields without control
+// characters (text is in code page 437, so bytes 80h to FFh are letters).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string norm, err;
         if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
         for (int f = 0; f < DBB_NFIELDS; f++)
-            if (!dbb_printable(dbb_get_field(r, f))) std::abort();
+            if (dbb_has_control(dbb_get_field(r, f))) std::abort();
     }
     return 0;
 }
