@@ -22,7 +22,7 @@ int hlp_help_on_help(HelpView* view)
         return HLP_VIEW_GO_ON;
     }
     HistoryEntry here{};
-    std::strncpy(here.file_name, doc->file_name, HLP_NAME_MAX);
+    std::memcpy(here.file_name, doc->file_name, strnlen(doc->file_name, HLP_NAME_MAX));
     here.left_column = view->left_column;
     here.cursor_column = view->cursor_column;
     here.top_line = view->top_line;

@@ -11,7 +11,7 @@ IFS=';' read -r -a commands <<<"$commands_list"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
 sock=kov-install-$$
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
+  for s in "$sock-1" "$sock-2"; do tmux -L "$s" kill-server 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -85,41 +85,41 @@ else
   echo "install_test: no C compiler: the pages' C examples were not tried" >&2
 fi
 
-# kovhelp on a terminal, from another directory, with the installed manual
-# named through KOVHELP. (Once kovhelp looks in its installed data directory
-# by itself, the same run without KOVHELP must show the manual too: add that
-# case here then.)
+# kovhelp on a terminal, from another directory: with the installed manual
+# named through KOVHELP, and without it (kovhelp looks in its installed data
+# directory by itself).
 if ! command -v tmux >/dev/null; then
   echo "install_test: tmux is missing: kovhelp was not run on a terminal" >&2
   exit 77
 fi
 title=""
 if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
-  # The first line of the manual that shows text: the markup commands taken out.
-  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | grep -m 1 .)
+  # The first line of the manual that shows text: the markup commands taken
+  # out. One sed and no pipe: with pipefail, a reader that stops early
+  # would fail the test by the writer's SIGPIPE.
+  title=$(sed -n 's/`[^;]*;//g; s/^ *//; s/ *$//; /./{p;q;}' "$prefix/share/kovhelp/XW_HELP0.HLP")
 fi
-# remain-on-exit keeps the pane, and so its exit status, after kovhelp ends.
-tmux -L "$sock" -f /dev/null start-server \; set-option -g remain-on-exit on \; \
-  new-session -d -s kov -x 80 -y 25 \
-  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP"
-dead() { [ "$(tmux -L "$sock" display-message -p -t kov '#{pane_dead}')" = 1 ]; }
-deadline=$((SECONDS + 20))
-shown=0
-until dead; do
-  if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t kov | grep -qF "$title"; then
-    shown=1
-    tmux -L "$sock" send-keys -t kov Escape
-  fi
-  [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
-  sleep 0.05
+for run in 1 2; do
+  if [ $run -eq 1 ]; then kovhelp_env="KOVHELP=$prefix/share/kovhelp"; else kovhelp_env="-u KOVHELP"; fi
+  # A socket of its own per run: a name is not free again right after kill-server.
+  run_sock=$sock-$run
+  # The pane's shell writes kovhelp's exit status to a file: tmux's own
+  # record of it (pane_dead_status) is not always filled in.
+  status_file=$scratch/kovhelp-status-$run
+  tmux -L "$run_sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
+    "env $kovhelp_env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file"
+  deadline=$((SECONDS + 20))
+  shown=0
+  until [ -s "$status_file" ]; do
+    if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$run_sock" capture-pane -p -t kov | grep -qF "$title"; then
+      shown=1
+      tmux -L "$run_sock" send-keys -t kov Escape
+    fi
+    [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$run_sock" capture-pane -p -t kov)"
+    sleep 0.05
+  done
+  ending=$(cat "$status_file")
+  [ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending"
+  [ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ($kovhelp_env) ended without showing its installed manual ($title)"
 done
-# tmux sees the terminal close a moment before it learns the exit status.
-ending=""
-until [ -n "$ending" ]; do
-  ending=$(tmux -L "$sock" display-message -p -t kov '#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},}')
-  [ $SECONDS -lt $deadline ] || fail "tmux never told how kovhelp ended"
-  [ -n "$ending" ] || sleep 0.05
-done
-[ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
-[ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"
