@@ -42,6 +42,17 @@ function(kov_test_executable name)
   kov_test_settings(${name})
   kov_test_sanitize(${name})
   target_precompile_headers(${name} REUSE_FROM kov_test_pch)
+  # One compilation for all of a binary's test files: the GoogleTest macros'
+  # code generation, not parsing, is most of a test file's compile time, and
+  # one unit halves it. Names at file scope (anonymous namespaces included)
+  # must therefore differ between the test files of one binary.
+  if(KOV_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # A fixture in one file's anonymous namespace is harmless in one unit.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")

@@ -68,6 +68,9 @@ struct HelpDoc {
     // document; opening one that someone else can change must not run their
     // commands. Set by hlp_open_document.
     uint16_t commands_allowed;
+    // The blocks the loaded lines are stored in (help_line_store.h); null
+    // when no document is loaded.
+    void* line_blocks;
 };
 
 // Clears *doc and gives it the start values: the four colours above, tab
@@ -76,7 +79,7 @@ struct HelpDoc {
 void hlp_init_document(HelpDoc* doc, const char* file_name, const char* search_text);
 
 // Reads the next line from the open file handle into line (which holds
-// max + 1 bytes) through the reader's 2048-byte buffer: the characters up to
+// max + 1 bytes) through the reader's buffer: the characters up to
 // the next line feed (not stored) or up to max of them, then a terminator.
 // Carriage returns are dropped and a NUL byte is read as a blank (as the PC
 // shows it). A file whose reading is UTF-8 (help_reader.h) has each

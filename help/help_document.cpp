@@ -4,6 +4,7 @@
 
 #include "help/help_doc.h"
 #include "help/help_keyword.h"
+#include "help/help_line_store.h"
 #include "window/window.h"
 #include "window/window_alloc.h"
 
@@ -29,10 +30,7 @@ void hlp_init_document(HelpDoc* doc, const char* file_name, const char* search_t
 
 void hlp_free_document(HelpDoc* doc)
 {
-    if (doc->lines) {
-        for (int16_t i = 0; i < doc->line_count; i++)
-            wn_free(doc->lines[i]);
-    }
+    hlp_release_lines(doc);
     wn_free(doc->lines);
     wn_free(doc->line_attrs);
     doc->lines = nullptr;

@@ -15,7 +15,7 @@ struct HelpDoc;
 void hlp_write_keyword_colours(char* line, const HelpDoc* doc);
 
 // Appends a Keyword to the end of doc's list, with copies of text, target and
-// file (file empty or null: none). Returns 1; 0 when the list already holds
+// file (file empty or null: none), all four in one block (wn_alloc_zeroed). Returns 1; 0 when the list already holds
 // HLP_MAX_KEYWORDS or memory ran out (then nothing was added or kept).
 int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command,
                     const char* text, const char* target, const char* file);
@@ -24,5 +24,6 @@ int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command
 // line (a line that could not be stored takes its keywords with it).
 void hlp_drop_keywords_of_line(HelpDoc* doc, int16_t line);
 
-// Releases one keyword record and its strings (null is allowed).
+// Releases one keyword record and its strings, which share its block (null
+// is allowed).
 void hlp_free_keyword(struct Keyword* keyword);

@@ -9,6 +9,7 @@
 #include "help/help_doc.h"
 #include "help/help_files.h"
 #include "help/help_keyword.h"
+#include "help/help_line_store.h"
 #include "help/help_markup.h"
 #include "help/help_reader.h"
 #include "pc/pc_dos.h"
@@ -85,15 +86,6 @@ bool append(Tables& t, char* line)
     return t.count < t.capacity || grow_tables(t);
 }
 
-char* store_line(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* stored = static_cast<char*>(wn_alloc_zeroed(length + 2));
-    if (stored)
-        std::memcpy(stored, text, length);
-    return stored;
-}
-
 void hand_over(HelpDoc* doc, const Tables& t)
 {
     doc->lines = t.lines;
@@ -148,7 +140,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
             win->attr = t.attrs[t.count] ? t.attrs[t.count] : base;
             hlp_markup_line(line, t.count, 1000, base, 0, 1, doc, win);
             t.attrs[t.count + 1] = static_cast<uint8_t>(win->attr);
-            char* stored = store_line(line);
+            char* stored = hlp_store_line(doc, line, std::strlen(line));
             if (!stored) {
                 hlp_drop_keywords_of_line(doc, t.count);
                 break;   // the line and its remaining copies are left out
@@ -165,7 +157,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
     }
 
     while (ok && t.count < page_rows) {
-        char* fill = static_cast<char*>(wn_alloc_zeroed(fill_line_size));
+        char* fill = hlp_store_line(doc, nullptr, fill_line_size - 2);
         if (!fill)
             break;
         ok = append(t, fill);

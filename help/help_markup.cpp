@@ -35,12 +35,36 @@ struct Arg {
     bool delimited;   // the delimiter was there (else the argument ran to the line's end)
 };
 
+char upper_case(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// hlp_scan_to for one argument, kept here so that the compiler can fit it
+// into each command: every line of a help file passes through here while it
+// is loaded, most with a command or two.
 Arg scan(char* from, char delim, bool upper)
 {
     Arg arg;
-    arg.next = hlp_scan_to(from, arg.text, delim, upper ? 1 : 0, sizeof arg.text);
-    arg.delimited = arg.next > from && arg.next[-1] == delim && delim != '\0';
+    char* out = arg.text;
+    char* const out_end = arg.text + sizeof arg.text - 1;
+    char* p = from;
+    for (; *p && *p != delim; p++) {
+        if (out < out_end)
+            *out++ = upper ? upper_case(*p) : *p;
+    }
+    *out = '\0';
+    arg.delimited = *p != '\0';
+    arg.next = *p ? p + 1 : p;
     return arg;
+}
+
+// Just past the next delim, or the end of the text when there is none.
+char* skip_past(char* p, char delim)
+{
+    while (*p && *p != delim)
+        p++;
+    return *p ? p + 1 : p;
 }
 
 // After the closing parenthesis the semicolon belongs to the command too.
@@ -142,12 +166,15 @@ char* colour_by_number(MarkupRun& run, bool first_char, char* args)
         run.win->attr = run.doc->text_colour;
         end = args + 1;
     } else {
-        Arg fg = scan(args, ',', false);
-        Arg bg = scan(fg.next, ')', false);
-        const int16_t f = fg.text[0] == '?' ? (run.base_colour & 0x0F) : colour_number(fg.text);
-        const int16_t b = bg.text[0] == '?' ? (run.base_colour >> 4) : colour_number(bg.text);
+        // The numbers are read where they stand: a number ends at the first
+        // character that is not a digit, and both delimiters are such.
+        // (Every keyword brings two of these commands, so they are many.)
+        char* fg = args;
+        char* bg = skip_past(fg, ',');
+        end = skip_past(bg, ')');
+        const int16_t f = *fg == '?' ? (run.base_colour & 0x0F) : colour_number(fg);
+        const int16_t b = *bg == '?' ? (run.base_colour >> 4) : colour_number(bg);
         run.win->attr = colour_byte(f, b);
-        end = bg.next;
     }
     if (first_char)
         run.first_char_pending = true;
@@ -217,11 +244,20 @@ char* keyword(MarkupRun& run, char* command_start, char* args)
 // Applies the command whose back-quote is at p; returns where the walk goes on.
 char* apply_command(MarkupRun& run, char* p)
 {
-    Arg name = scan(p + 1, '(', true);
-    if (!name.delimited)
-        return name.next;   // no "(" on the line: the rest is the name, hidden
-    char* args = name.next;
-    const char* n = name.text;
+    char* open = p + 1;
+    while (*open && *open != '(')
+        open++;
+    if (!*open)
+        return open;   // no "(" on the line: the rest is the name, hidden
+    char* args = open + 1;
+    // The name in capitals. No command name is longer than 16 characters;
+    // a longer name keeps 17, enough to match none of them (and to keep a
+    // COLOR prefix).
+    char n[18];
+    const size_t length = std::min(static_cast<size_t>(open - (p + 1)), sizeof n - 1);
+    for (size_t i = 0; i < length; i++)
+        n[i] = upper_case(p[1 + i]);
+    n[length] = '\0';
 
     if (std::strncmp(n, "COLOR", 5) == 0)
         return colour_by_name(run, n, args);

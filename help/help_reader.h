@@ -1,9 +1,13 @@
 // help_reader.h - the help layer's own control of the line reader: which
 // reading a file gets, and what the reader saw of the line it read last.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "help/help_utf8.h"
+
+// Bytes the line reader asks the file for at a time.
+constexpr size_t HLP_READ_BUFFER_SIZE = 64 * 1024;
 
 // How the bytes of a help file are read.
 constexpr int HLP_READING_BYTES = 0;   // each byte is one PC character

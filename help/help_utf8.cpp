@@ -1,6 +1,7 @@
 // help_utf8.cpp - reading UTF-8 help text as code page 437.
 #include "help/help_utf8.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "pc/pc_cp437.h"
@@ -34,8 +35,12 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
         }
     }
     while (i < n) {
-        if (bytes[i] < 0x80) {   // the common case, one byte at a time
-            i++;
+        if (bytes[i] < 0x80) {   // the common case: ASCII, eight bytes at a time where it can
+            uint64_t word;
+            while (i + 8 <= n && (std::memcpy(&word, bytes + i, sizeof word), (word & 0x8080808080808080ull) == 0))
+                i += 8;
+            while (i < n && bytes[i] < 0x80)
+                i++;
             continue;
         }
         char32_t c = 0;

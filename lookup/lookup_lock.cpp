@@ -16,14 +16,17 @@ namespace lookup {
 namespace {
 
 // Opens the lock file for reading (flock needs no more, so any user who may
-// read it takes part), creating it when missing.
-int open_lock_file(const std::string& dir) {
+// read it takes part). Only a builder creates it when missing: a lookup
+// writes nothing into the database directory, so a database that was never
+// rebuilt (an installed sample, say) stays exactly as it was put there.
+int open_lock_file(const std::string& dir, bool create) {
     const std::string path = lkp_lock_path(dir);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), create ? flags | O_CREAT : flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    if (fd < 0 && create && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         // A read-only directory may still hold a lock file made earlier.
         do {
             fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -53,7 +56,7 @@ std::string lkp_lock_path(const std::string& dir) {
 }
 
 int lkp_lock_shared(const std::string& dir, int wait_ms) {
-    int fd = open_lock_file(dir);
+    int fd = open_lock_file(dir, false);
     if (fd < 0) return -1;
     // Polled rather than blocking, so that the wait has an end: a builder
     // holds the lock for microseconds, and one that keeps it (or another
@@ -73,7 +76,7 @@ int lkp_lock_shared(const std::string& dir, int wait_ms) {
 }
 
 int lkp_lock_exclusive(const std::string& dir) {
-    int fd = open_lock_file(dir);
+    int fd = open_lock_file(dir, true);
     if (fd < 0) return -1;
     int rc;
     do {

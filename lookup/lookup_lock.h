@@ -17,15 +17,17 @@ inline constexpr char LKP_LOCK_FILE[] = "tavlin.lck";
 // record checks still keep it from delivering a record of another callsign.
 inline constexpr int LKP_LOCK_WAIT_MS = 2000;
 
-// Takes the lock of database directory dir shared, creating the lock file
-// when it is missing. Returns the lock's handle (>= 0), or -1 when the
-// directory cannot hold a lock file (read-only, or the name is taken by
-// something that is not a regular file) or when wait_ms passed while a
-// builder held it: the caller then opens the files without the lock.
+// Takes the lock of database directory dir shared. It never creates the lock
+// file: the first build into a directory makes it. Returns the lock's handle
+// (>= 0), or -1 when there is no lock file (a directory no builder has
+// changed since), the name is taken by something that is not a regular file,
+// or wait_ms passed while a builder held it: the caller then opens the files
+// without the lock.
 int lkp_lock_shared(const std::string& dir, int wait_ms = LKP_LOCK_WAIT_MS);
-// Takes it exclusively, waiting as long as lookups hold it (each only while
-// it opens two files). Returns the handle, or -1 with errno set when the
-// lock file cannot be made or locked.
+// Takes it exclusively, creating the lock file when it is missing, and
+// waiting as long as lookups hold it (each only while it opens two files).
+// Returns the handle, or -1 with errno set when the lock file cannot be made
+// or locked.
 int lkp_lock_exclusive(const std::string& dir);
 // Releases a lock from either function (-1: nothing to do).
 void lkp_unlock(int handle);

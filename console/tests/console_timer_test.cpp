@@ -23,15 +23,15 @@ uint16_t channel2_count()
     return pc_word(hi, lo);
 }
 
-int g_idle_calls = 0;
-void count_idle() { ++g_idle_calls; }
+int g_timer_idle_calls = 0;
+void count_timer_idle() { ++g_timer_idle_calls; }
 
 class ConsoleTimer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(con_test_start(), 0);
-        g_idle_calls = 0;
+        g_timer_idle_calls = 0;
     }
     void TearDown() override { tmr_remove(); }
 };
@@ -169,27 +169,27 @@ TEST_F(ConsoleTimer, SoundOffSilencesAtOnce)
 
 TEST_F(ConsoleTimer, DelayOfZeroOrLessIsOnePassWithOneIdleCall)
 {
-    kbd_set_idle(count_idle);
+    kbd_set_idle(count_timer_idle);
     for (int32_t ticks : {0, -1, -100000}) {
-        g_idle_calls = 0;
+        g_timer_idle_calls = 0;
         uint32_t clock = pc_clock();
         tmr_delay(ticks);
-        EXPECT_EQ(g_idle_calls, 1) << ticks;
+        EXPECT_EQ(g_timer_idle_calls, 1) << ticks;
         EXPECT_EQ(pc_clock(), clock) << ticks << ": returned without waiting";
     }
 }
 
 TEST_F(ConsoleTimer, DelayCountsRunTimeClockTicksWhateverTheFastRate)
 {
-    kbd_set_idle(count_idle);
+    kbd_set_idle(count_timer_idle);
     tmr_delay(4);
     EXPECT_EQ(pc_clock(), 4u);
-    EXPECT_EQ(g_idle_calls, 5) << "four waiting passes and the last check";
+    EXPECT_EQ(g_timer_idle_calls, 5) << "four waiting passes and the last check";
 
     tmr_install(13107);
     uint32_t start = pc_clock();
     uint32_t fast = tmr_ticks;
-    g_idle_calls = 0;
+    g_timer_idle_calls = 0;
     tmr_delay(4);
     EXPECT_EQ(pc_clock() - start, 4u);
     EXPECT_GE(tmr_ticks - fast, 16u);

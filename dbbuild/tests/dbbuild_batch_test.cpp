@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string bin(const char* name) { return std::string(KOV_BINARY_DIR) + "/bin/" + name; }
-
 // What tavlin-build --show prints for a result file, as the batch line's
 // part after the callsign: a message as it stands, or the values of the
 // "Label:      value" lines joined by tabs.

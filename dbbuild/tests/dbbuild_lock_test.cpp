@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string bin(const char* name) { return std::string(KOV_BINARY_DIR) + "/bin/" + name; }
-
 // A second builder is refused at once, with a message that says why, and
 // the database stays as it was.
 TEST(DbbuildLock, SecondBuilderIsRefused) {

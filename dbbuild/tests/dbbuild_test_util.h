@@ -15,6 +15,9 @@
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
+// A program of the build, by name (tavlin, tavlin-build).
+inline std::string bin(const char* name) { return std::string(KOV_BINARY_DIR) + "/bin/" + name; }
+
 inline void write_text(const std::string& path, const std::string& text) {
     ASSERT_TRUE(write_file(path, text)) << path;
 }

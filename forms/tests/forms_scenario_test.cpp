@@ -307,7 +307,7 @@ std::vector<Scenario> scenarios() {
         {"Enter ends the form under its exit option", one_tab_stop, FRM_EXIT_ENTER, {key(KBD_ENTER)}, -2, 0, 0, {},
          "", {}, [](const WindowSet& s) { EXPECT_FALSE(on(s, 1)); }},
         {"hover onto an exit-on-hover item ends the form", hover_exit, 0, {move(13, 7)}, 1, 0, 0, {}, "", {},
-         [](const WindowSet& s) {
+         [](const WindowSet&) {
              EXPECT_EQ(kbd_event_kind, 1);
              EXPECT_EQ(mou_col, 13);
              EXPECT_EQ(mou_clicks, 0);

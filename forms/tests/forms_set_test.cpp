@@ -11,7 +11,7 @@ using WindowSets = FormsTest;
 // Adds n buttons labelled by their number; returns false when one failed.
 bool add_numbered(WindowSet* set, int n) {
     for (int i = 0; i < n; i++) {
-        char label[8];
+        char label[12];
         std::snprintf(label, sizeof label, "%d", i);
         if (ctl_add_button(set, 0, 0, 0, 1, 1, 6, 1, 0, 0x70, 0x74, 0x03, 0x04, 1, 0, label) < 0) return false;
     }
@@ -96,7 +96,9 @@ TEST_F(WindowSets, GroupsFollowPanelsAndShadows) {
     set_assign_groups(&set);
     const int16_t want[] = {0, 0, 1, 2, 1, 0, 2, 0, 7};
     for (int i = 1; i < 9; i++)
-        if (set.items[i].type != ITEM_WINDOW) EXPECT_EQ(set.items[i].group, want[i]) << "item " << i;
+        if (set.items[i].type != ITEM_WINDOW) {
+            EXPECT_EQ(set.items[i].group, want[i]) << "item " << i;
+        }
 }
 
 TEST_F(WindowSets, HitTestFindsTheLastChildUnderTheCell) {

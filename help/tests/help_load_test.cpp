@@ -13,6 +13,7 @@
 #include "console/console_timer.h"
 #include "help/help_doc.h"
 #include "help/help_files.h"
+#include "help/help_line_store.h"
 #include "help/help_reader.h"
 #include "help/help_search.h"
 #include "help/tests/help_test_support.h"
@@ -187,16 +188,40 @@ TEST_F(HelpLoad, UtfEightColumnsWidthsAndSearchUseThePcText) {
 }
 
 TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {
-    std::string text;
-    Lines expected;
-    for (int i = 0; i < 700; i++) {   // about 6 KB: three refills of the buffer
-        std::string line = "line " + std::to_string(i) + std::string(i % 7, '.');
-        text += line + "\r\n";
-        expected.push_back(line);
+    // What ends a line lands on the last byte of one read and the first of
+    // the next: a CR LF pair split by the boundary, a full 255-character line
+    // whose line feed starts the next read, a Ctrl-Z-free NUL right after it.
+    const size_t boundary = HLP_READ_BUFFER_SIZE;
+    const struct {
+        const char* name;
+        std::string at_boundary;   // begins boundary - before bytes into the file
+        size_t before;
+        Lines expected_tail;
+    } cases[] = {
+        {"CR LF split", "ab\r\ncd\n", 3, {"ab", "cd", ""}},
+        {"LF first in a read", "ab\ncd", 2, {"ab", "cd"}},
+        {"full line, LF next read", std::string(255, 'y') + std::string("\nz\0z\n", 5), 255, {std::string(255, 'y'), "z z", ""}},
+        {"full line, byte next read", std::string(256, 'y') + "\n", 255, {std::string(255, 'y'), "y", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        Lines expected;
+        while (text.size() + 100 < boundary - c.before) {   // filler lines of varied length
+            std::string line = "line " + std::to_string(expected.size()) + std::string(expected.size() % 41, '.');
+            text += line + "\r\n";
+            expected.push_back(line);
+        }
+        const std::string last(boundary - c.before - text.size() - 1, 'f');
+        text += last + "\n";
+        expected.push_back(last);
+        ASSERT_EQ(text.size(), boundary - c.before);
+        text += c.at_boundary;
+        expected.insert(expected.end(), c.expected_tail.begin(), c.expected_tail.end());
+        hlp_free_document(&doc);
+        ASSERT_EQ(load(text, 20), 1);
+        EXPECT_EQ(lines(), expected);
     }
-    expected.push_back("");
-    ASSERT_EQ(load(text, 20), 1);
-    EXPECT_EQ(lines(), expected);
 
     hlp_free_document(&doc);
     ASSERT_EQ(load("", 20), 1);
@@ -269,9 +294,10 @@ TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
     EXPECT_EQ(doc.keyword_count, 129);
     EXPECT_STREQ(doc.lines[128], "`ck(14,01);k128`co(07,01);");
 
-    // The tables take 2 blocks, then every line its keyword's three (record,
-    // target, text) and its own. Growing happens when the 128th line is stored.
-    const int before_growth = 2 + 128 * 4;
+    // The tables take 2 blocks, then every line its keyword's one, and the
+    // first line the block all the lines are stored in. Growing happens when
+    // the 128th line is stored.
+    const int before_growth = 2 + 128 + 1;
     hlp_free_document(&doc);
     wn_alloc_fail_after(before_growth);
     EXPECT_EQ(load(text, 20), 0) << "no room to grow";
@@ -283,7 +309,7 @@ TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
     EXPECT_EQ(doc.keyword_count, 0);
 
     hlp_free_document(&doc);
-    wn_alloc_fail_after(before_growth + 2 + 4);
+    wn_alloc_fail_after(before_growth + 2 + 1);
     EXPECT_EQ(load(text, 20), 1) << "grown once, to 256 lines: nothing more to take";
     wn_alloc_fail_after(-1);
     EXPECT_EQ(doc.line_count, 129);
@@ -299,24 +325,40 @@ TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
 }
 
 TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
-    // Allocations: 2 tables, lines "a" and "b", then the last line's keyword
-    // (3) and its block, which fails.
-    wn_alloc_fail_after(2 + 2 + 3);
-    const int result = load("a\nb\n`KEYWORD(k,T);", 3);
+    // Lines share blocks; a line of 254 characters takes 256 bytes, so 256
+    // of them fill the first block. The allocations: 2 tables, the first
+    // block, the tables grown at 128 and at 256 lines (2 each), the last
+    // line's keyword, then the second block, which fails.
+    const int per_block = static_cast<int>(HLP_LINE_BLOCK_SIZE / 256);
+    ASSERT_EQ(per_block, 256);
+    std::string full_lines;
+    for (int i = 0; i < per_block; i++)
+        full_lines += std::string(254, 'x') + "\n";
+    wn_alloc_fail_after(2 + 1 + 2 + 2 + 1);
+    const int result = load(full_lines + "`KEYWORD(k,T);", 3);
     wn_alloc_fail_after(-1);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(first(2), (Lines{"a", "b"}));
+    EXPECT_EQ(doc.line_count, per_block) << "every line that fitted the first block, nothing after";
     EXPECT_EQ(doc.keyword_count, 0) << "the keyword went with its line";
     EXPECT_EQ(doc.first_keyword, nullptr);
     EXPECT_EQ(doc.last_keyword, nullptr);
-    EXPECT_EQ(doc.line_count, 2) << "no memory for the fill: it stops";
 
-    // A form-feed line without memory loses its remaining copies too.
+    // A form-feed line without memory loses its remaining copies too, and
+    // the page fill stops.
     hlp_free_document(&doc);
-    wn_alloc_fail_after(2 + 1);
-    EXPECT_EQ(load("a\n\fb\nc", 6), 1);
+    wn_alloc_fail_after(2 + 1 + 2 + 2);
+    EXPECT_EQ(load(full_lines + "\fb\nc", 6), 1);
     wn_alloc_fail_after(-1);
-    EXPECT_EQ(doc.line_count, 1);
+    EXPECT_EQ(doc.line_count, per_block);
+
+    // A line that does not fit the last block starts a new one; the lines
+    // before it stay where they are.
+    hlp_free_document(&doc);
+    ASSERT_EQ(load(full_lines + "next\n", 3), 1);
+    ASSERT_EQ(doc.line_count, per_block + 2);
+    EXPECT_EQ(std::string(doc.lines[per_block - 1]), std::string(254, 'x'));
+    EXPECT_STREQ(doc.lines[per_block], "next");
+    EXPECT_STREQ(doc.lines[per_block + 1], "");
 }
 
 TEST_F(HelpLoad, StopsGrowingAtTheSixteenBitLineCount) {

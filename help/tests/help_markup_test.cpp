@@ -272,15 +272,12 @@ TEST_F(HelpMarkup, LongLineIsCutAtACommandBoundaryToMakeRoomForColours) {
 }
 
 TEST_F(HelpMarkup, KeywordOutOfMemoryStillShowsItsText) {
-    for (int allowed = 0; allowed < 4; allowed++) {
-        SCOPED_TRACE(allowed);
-        hlp_free_document(&doc);
-        wn_alloc_fail_after(allowed);
-        EXPECT_EQ(load_line("`KEYWORD(Index,[MAIN.HLP]INDEX);"), "`ck(14,01);Index`co(07,01);");
-        wn_alloc_fail_after(-1);
-        EXPECT_EQ(doc.keyword_count, 0);
-        EXPECT_EQ(doc.first_keyword, nullptr);
-    }
+    // The keyword and its strings are one block.
+    wn_alloc_fail_after(0);
+    EXPECT_EQ(load_line("`KEYWORD(Index,[MAIN.HLP]INDEX);"), "`ck(14,01);Index`co(07,01);");
+    wn_alloc_fail_after(-1);
+    EXPECT_EQ(doc.keyword_count, 0);
+    EXPECT_EQ(doc.first_keyword, nullptr);
 }
 
 TEST_F(HelpMarkup, KeywordCountStopsAtItsSixteenBitLimit) {
@@ -390,6 +387,11 @@ TEST(HelpExpand, TabsTrailingSpaceAndDisplayWidth) {
         {"a\tb", -5, "a b", 3},
         {"`FOO(x) and more", 2, "`FOO(x) and more", 0},       // no semicolon: the command runs on
         {"`KEYWORD(abc);", 2, "`KEYWORD(abc);", 5},           // no comma: the text is the rest, as shown
+        // Without a tab, as with one: the same rules.
+        {"x  \r \n\v\f", 2, "x", 1},
+        {"`CO(1,2);ab`KEYWORD(cd,T);ef  ", 2, "`CO(1,2);ab`KEYWORD(cd,T);ef", 6},
+        {"`CO(1,2   ", 2, "`CO(1,2", 0},                      // the dropped blanks were the command's
+        {"`CO(1,2 \t ", 2, "`CO(1,2", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

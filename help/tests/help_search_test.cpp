@@ -10,9 +10,9 @@
 
 namespace {
 
-// Lines that a test can hand out as a document's line table.
-struct Lines {
-    explicit Lines(std::vector<std::string> text) : text(std::move(text)) {
+// LineTable that a test can hand out as a document's line table.
+struct LineTable {
+    explicit LineTable(std::vector<std::string> text) : text(std::move(text)) {
         for (std::string& t : this->text)
             pointers.push_back(t.data());
     }
@@ -69,7 +69,7 @@ TEST(HelpSearch, FindTextInOneLine) {
 }
 
 TEST(HelpSearch, FindLineMatchesStoredBytesExactly) {
-    Lines lines({"alpha", "TOPIC beta", "beta", "x`CO(1,2);beta"});
+    LineTable lines({"alpha", "TOPIC beta", "beta", "x`CO(1,2);beta"});
     EXPECT_EQ(hlp_find_line("beta", lines.at(0), lines.count(), -1), 1);
     EXPECT_EQ(hlp_find_line("beta", lines.at(0), lines.count(), 1), 2);
     EXPECT_EQ(hlp_find_line("Beta", lines.at(0), lines.count(), -1), HLP_NOT_FOUND);
@@ -88,7 +88,7 @@ const std::vector<std::string> page = {
 };
 
 TEST(HelpSearch, SearchLinesForwardAndBackward) {
-    Lines lines(page);
+    LineTable lines(page);
     const struct {
         const char* name;
         size_t first;       // line the run starts at
@@ -139,7 +139,7 @@ TEST(HelpSearch, LongLineIsSearchedInFull) {
     for (int i = 0; i < 30; i++)
         line += "`ck(14,01);k`co(07,01); ";   // 30 keywords' worth: 720 characters
     line += "target";
-    Lines lines({"first", line});
+    LineTable lines({"first", line});
     int16_t col = 0;
     EXPECT_EQ(hlp_search_lines("TARGET", 0, &col, lines.at(0), 2, 1, 0), 1);
     EXPECT_EQ(col, 60);
@@ -151,7 +151,7 @@ class HelpLocate : public ::testing::Test {
 protected:
     void SetUp() override { hlp_search_reset(); }
     void TearDown() override { hlp_search_reset(); }
-    int locate(const Lines& lines, const char* target, int16_t skip, int16_t* line, int16_t* col) {
+    int locate(const LineTable& lines, const char* target, int16_t skip, int16_t* line, int16_t* col) {
         HelpDoc doc{};
         doc.lines = const_cast<char**>(lines.at(0));
         doc.line_count = lines.count();
@@ -160,7 +160,7 @@ protected:
 };
 
 TEST_F(HelpLocate, PlacesTheViewOnTheTarget) {
-    Lines lines({
+    LineTable lines({
         "INDEX of topics",                            // 0
         "See `ck(14,01);Printing`co(07,01); here",   // 1: the keyword's own line
         "intro",                                      // 2
@@ -198,7 +198,7 @@ TEST_F(HelpLocate, PlacesTheViewOnTheTarget) {
 }
 
 TEST_F(HelpLocate, FollowsTheCaseOption) {
-    Lines lines({"x", "about topic", "TOPIC"});
+    LineTable lines({"x", "about topic", "TOPIC"});
     int16_t line = -1;
     search_case = HLP_CASE_SENSITIVE;
     EXPECT_EQ(locate(lines, "TOPIC", -1, &line, nullptr), 1);

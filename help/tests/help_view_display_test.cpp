@@ -13,7 +13,7 @@
 namespace {
 
 // Line 1 shows "See Beta and Other here": Beta at text column 4, Other at 13.
-std::string doc_a()
+std::string display_doc_a()
 {
     std::string s =
         "Start of A\n"
@@ -30,7 +30,7 @@ using HelpViewDisplay = ViewerScenario;
 
 TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons)
 {
-    write_file("A.HLP", doc_a());
+    write_file("A.HLP", display_doc_a());
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 10), "Start of A");
         EXPECT_EQ(text_row(1).substr(0, 23), "See Beta and Other here");
@@ -52,7 +52,7 @@ TEST_F(HelpViewDisplay, OpensFramedWithTextStatusAndButtons)
 
 TEST_F(HelpViewDisplay, KeywordSelectedFromSecondCharacterToTheBlankAfterIt)
 {
-    write_file("A.HLP", doc_a());
+    write_file("A.HLP", display_doc_a());
     step([] { keys({KBD_DOWN, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT, KBD_RIGHT}); });
     step([] {
         EXPECT_EQ(status_col(), 6) << "on the e of Beta";
@@ -78,7 +78,7 @@ TEST_F(HelpViewDisplay, KeywordSelectedFromSecondCharacterToTheBlankAfterIt)
 
 TEST_F(HelpViewDisplay, CursorMoveRedrawsOnlyHighlightingAndStatus)
 {
-    write_file("A.HLP", doc_a());
+    write_file("A.HLP", display_doc_a());
     step([] {
         pc_test_put(40, 10, 'Z', 0x4F);  // a mark the page drawing would overwrite
         keys({KBD_RIGHT, KBD_DOWN, KBD_CTRL_END, KBD_CTRL_HOME});
@@ -139,7 +139,7 @@ TEST_F(HelpViewDisplay, OnePageDocumentScrollsWithinItsLines)
 
 TEST_F(HelpViewDisplay, HeldScrollArrowRepeatsUntilReleased)
 {
-    write_file("A.HLP", doc_a());
+    write_file("A.HLP", display_doc_a());
     step([] {
         press_and_hold(79, 23);  // the vertical bar's down arrow
         wait_ticks(80);          // past the first pause (about 50 ticks)

@@ -11,10 +11,10 @@
 
 namespace {
 
-const std::string kovhelp = std::string(KOV_BINARY_DIR) + "/bin/kovhelp";
+const std::string kovhelp_program = std::string(KOV_BINARY_DIR) + "/bin/kovhelp";
 
 // Runs kovhelp with stdin from /dev/null and stdout, stderr to pipes.
-ProgramRun run(const std::vector<std::string>& args) { return run_program(kovhelp, args); }
+ProgramRun run(const std::vector<std::string>& args) { return run_program(kovhelp_program, args); }
 
 const char* const usage_text =
     "Invalid arguments - usage: kovhelp [filename get_mode search_str sx sy ex ey]\n"

@@ -48,6 +48,14 @@ protected:
 // Lookups share the lock; a builder's exclusive hold keeps them waiting, and
 // one that never lets go is waited for only so long.
 TEST_F(LockTest, SharedBesideLookupsExcludedByABuilder) {
+    // Until a builder has made the lock file there is nothing to share, and
+    // a lookup does not make it.
+    EXPECT_EQ(lkp_lock_shared(db.path), -1);
+    expect_lookups_work("no lock file yet");
+    struct stat st;
+    EXPECT_NE(::stat(lkp_lock_path(db.path).c_str(), &st), 0) << "a lookup made the lock file";
+    lkp_unlock(lkp_lock_exclusive(db.path));
+
     int a = lkp_lock_shared(db.path);
     int b = lkp_lock_shared(db.path);
     EXPECT_GE(a, 0);
@@ -116,7 +124,7 @@ TEST_F(LockTest, ReadOnlyDirectoryStillAllowsLookups) {
     EXPECT_NE(::stat(lkp_lock_path(db.path).c_str(), &st), 0);
 
     ::chmod(db.path.c_str(), 0755);
-    int made = lkp_lock_shared(db.path);  // makes the file
+    int made = lkp_lock_exclusive(db.path);  // makes the file
     ASSERT_GE(made, 0);
     lkp_unlock(made);
     ::chmod(db.path.c_str(), 0555);

@@ -94,20 +94,19 @@ if ! command -v tmux >/dev/null; then
 fi
 title=""
 if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
-  # The first line of the manual that shows text: the markup commands taken
-  # out. One sed and no pipe: with pipefail, a reader that stops early
-  # would fail the test by the writer's SIGPIPE.
-  title=$(sed -n 's/`[^;]*;//g; s/^ *//; s/ *$//; /./{p;q;}' "$prefix/share/kovhelp/XW_HELP0.HLP")
+  # The first line of the manual that shows text: the markup commands taken out.
+  # awk reads to the end, so the pipe never dies of SIGPIPE under pipefail.
+  title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | awk 'NF && !t { t = $0 } END { print t }')
 fi
 for run in 1 2; do
   if [ $run -eq 1 ]; then kovhelp_env="KOVHELP=$prefix/share/kovhelp"; else kovhelp_env="-u KOVHELP"; fi
   # A socket of its own per run: a name is not free again right after kill-server.
   run_sock=$sock-$run
-  # The pane's shell writes kovhelp's exit status to a file: tmux's own
-  # record of it (pane_dead_status) is not always filled in.
-  status_file=$scratch/kovhelp-status-$run
+  # The pane's shell writes kovhelp's exit status to a file: tmux 3.3 can mark
+  # a pane dead before it has read the status, and then never shows it.
+  status_file=$scratch/kovhelp-$run.status
   tmux -L "$run_sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
-    "env $kovhelp_env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file"
+    "env $kovhelp_env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
   deadline=$((SECONDS + 20))
   shown=0
   until [ -s "$status_file" ]; do
@@ -119,7 +118,7 @@ for run in 1 2; do
     sleep 0.05
   done
   ending=$(cat "$status_file")
-  [ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending"
+  [ "$ending" = 0 ] || fail "installed kovhelp ($kovhelp_env) ended with status $ending$(tmux -L "$run_sock" capture-pane -p -t kov)"
   [ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ($kovhelp_env) ended without showing its installed manual ($title)"
 done
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"

@@ -35,8 +35,9 @@ TEST(PcUtf8, Decode) {
         EXPECT_EQ(pc_utf8_decode(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), &got),
                   c.length)
             << c.name;
-        if (c.length > 0)
+        if (c.length > 0) {
             EXPECT_EQ(got, c.c) << c.name;
+        }
     }
 }
 

@@ -23,8 +23,8 @@ const std::string kKeyshow = KOV_BINARY_DIR "/test-programs/keyshow";
 // Deadlines for waiting on the program. Waits end as soon as the screen shows
 // what they wait for, so these only matter on a slow, loaded machine (CI runs
 // the suite under the sanitizers, two tests at a time on two cores).
-constexpr int kStartMs = 30000;
-constexpr int kEventMs = 20000;
+constexpr int kInputStartMs = 30000;
+constexpr int kInputEventMs = 20000;
 constexpr int kExitMs = 20000;
 
 struct KeyCase {
@@ -106,7 +106,7 @@ protected:
             GTEST_SKIP() << "keyshow not built: " << kKeyshow;
         vt_.set_env("TERM", GetParam());
         ASSERT_TRUE(vt_.start({kKeyshow}));
-        ASSERT_TRUE(vt_.wait_for_text("KEYSHOW READY", kStartMs)) << vt_.screen_text();
+        ASSERT_TRUE(vt_.wait_for_text("KEYSHOW READY", kInputStartMs)) << vt_.screen_text();
     }
     void TearDown() override
     {
@@ -119,7 +119,7 @@ protected:
     }
 
     // The next event line keyshow shows must start with `want`.
-    ::testing::AssertionResult expect_event(const std::string& want, int timeout_ms = kEventMs)
+    ::testing::AssertionResult expect_event(const std::string& want, int timeout_ms = kInputEventMs)
     {
         char serial[8];
         std::snprintf(serial, sizeof serial, "#%04u ", ++serial_);
@@ -243,7 +243,7 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
         GTEST_SKIP() << "keyshow not built: " << kKeyshow;
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({kKeyshow}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kInputStartMs));
     vt.wait_quiet(200, 2000);
     double before = cpu_seconds(vt.pid());
     ASSERT_GE(before, 0);
@@ -268,10 +268,10 @@ TEST(InputE2eNoMouse, TerminalWithoutMouseReportingMeansNoDriver)
     VtHarness vt(25, 80);
     vt.set_env("TERM", "vt100");
     ASSERT_TRUE(vt.start({kKeyshow}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs)) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kInputStartMs)) << vt.screen_text();
     EXPECT_TRUE(vt.screen_contains("KEYSHOW READY NOMOUSE"));
     vt.send("a");
-    EXPECT_TRUE(vt.wait_for_text("#0001 KEY 0061", kEventMs)) << "keys still arrive";
+    EXPECT_TRUE(vt.wait_for_text("#0001 KEY 0061", kInputEventMs)) << "keys still arrive";
     vt.send("~~.");
     int code = -1;
     EXPECT_TRUE(vt.wait_exit(kExitMs, &code));
@@ -284,10 +284,10 @@ TEST(InputE2eTypeAhead, KeysTypedWhileTheProgramIsBusyAreAllKeptInOrder)
         GTEST_SKIP() << "keyshow not built: " << kKeyshow;
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({kKeyshow, "pause"}));
-    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kStartMs));
+    ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kInputStartMs));
     const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";   // far more than the BIOS buffer's 15
     vt.send(typed);
-    ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", kEventMs)) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", kInputEventMs)) << vt.screen_text();
     for (int i = 0; i < 20; ++i) {
         char want[32];
         std::snprintf(want, sizeof want, "#%04d KEY %04X", 40 - i, typed[39 - i]);

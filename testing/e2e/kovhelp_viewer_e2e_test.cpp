@@ -21,10 +21,10 @@ const std::string kManualDir = KOV_BINARY_DIR "/bin";
 
 // Deadlines only matter on a slow, loaded machine: waits end as soon as the
 // screen shows what they wait for.
-constexpr int kStartMs = 30000;
+constexpr int kViewerStartMs = 30000;
 constexpr int kStepMs = 20000;
 
-const VTermModifier ALT = VTERM_MOD_ALT, CTRL = VTERM_MOD_CTRL;
+const VTermModifier kAlt = VTERM_MOD_ALT, kCtrl = VTERM_MOD_CTRL;
 
 bool row_starts(VtHarness& vt, int row, const std::string& text)
 {
@@ -52,7 +52,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     vt.set_env("KOVHELP", kManualDir);
     vt.prefill("caller's screen line\r\n");
     ASSERT_TRUE(vt.start({kKovhelp}));
-    ASSERT_TRUE(vt.wait_for_text("KOVHELP, THE HYPERTEXT HELP VIEWER", kStartMs)) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for_text("KOVHELP, THE HYPERTEXT HELP VIEWER", kViewerStartMs)) << vt.screen_text();
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
 
     // Framed, with the file name, the bars and the buttons.
@@ -70,10 +70,10 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     ASSERT_TRUE(wait_status(vt, 22, 1)) << vt.screen_text();
 
     // The search dialog: S edits its text, OK (K) searches.
-    vt.send_char('s', ALT);
+    vt.send_char('s', kAlt);
     ASSERT_TRUE(vt.wait_for_text("Case Sensitive", kStepMs)) << vt.screen_text();
     vt.send_char('S');
-    vt.send_char('y', CTRL);
+    vt.send_char('y', kCtrl);
     vt.send("environment variables");
     vt.send_key(VTERM_KEY_ENTER);
     vt.send_char('K');
@@ -81,7 +81,7 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     EXPECT_FALSE(vt.screen_contains("Case Sensitive")) << "the dialog closed";
 
     // Following with Enter, and back.
-    vt.send_key(VTERM_KEY_PAGEUP, CTRL);
+    vt.send_key(VTERM_KEY_PAGEUP, kCtrl);
     ASSERT_TRUE(wait_status(vt, 1, 1));
     vt.send_key(VTERM_KEY_TAB);
     ASSERT_TRUE(wait_status(vt, 11, 5)) << vt.screen_text();
@@ -99,11 +99,11 @@ TEST(KovhelpViewerE2e, ManualWalkThroughAndTheCallersScreenBack)
     ASSERT_TRUE(wait_row(vt, 1, "│KEYS OF THE VIEWER")) << vt.screen_text();
 
     // Index: the start of the manual again.
-    vt.send_char('i', ALT);
+    vt.send_char('i', kAlt);
     ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
     EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
 
-    vt.send_char('q', ALT);
+    vt.send_char('q', kAlt);
     int code = -1;
     ASSERT_TRUE(vt.wait_exit(kStepMs, &code));
     EXPECT_EQ(code, 0);
@@ -119,7 +119,7 @@ TEST(KovhelpViewerE2e, MissingFileRingsTheBellAndEndsWithZero)
     vt.set_env("KOVHELP", kManualDir);
     ASSERT_TRUE(vt.start({kKovhelp, "NO_SUCH.HLP"}));
     int code = -1;
-    ASSERT_TRUE(vt.wait_exit(kStartMs, &code));
+    ASSERT_TRUE(vt.wait_exit(kViewerStartMs, &code));
     EXPECT_EQ(code, 0);
     vt.pump(50);
     EXPECT_GE(vt.bells(), 1);

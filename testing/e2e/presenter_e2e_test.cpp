@@ -10,29 +10,29 @@
 
 namespace {
 
-const char* demo() { return KOV_BINARY_DIR "/test-programs/pc_paint_demo"; }
+const char* presenter_demo() { return KOV_BINARY_DIR "/test-programs/pc_paint_demo"; }
 
-constexpr int kWait = 5000;
+constexpr int kPresenterWait = 5000;
 
 // Starts the demo and waits until it has painted.
 bool start_demo(VtHarness& vt)
 {
-    if (!vt.start({demo()}))
+    if (!vt.start({presenter_demo()}))
         return false;
-    return vt.wait_for_text("Ready", kWait);
+    return vt.wait_for_text("Ready", kPresenterWait);
 }
 
 bool quit(VtHarness& vt, int* code)
 {
     vt.send("q");
-    return vt.wait_exit(kWait, code);
+    return vt.wait_exit(kPresenterWait, code);
 }
 
 // Sends a key the demo confirms with "done K" and waits for the confirmation.
 bool command(VtHarness& vt, char key)
 {
     vt.send(std::string(1, key));
-    return vt.wait_for_text(std::string("done ") + key, kWait);
+    return vt.wait_for_text(std::string("done ") + key, kPresenterWait);
 }
 
 void expect_boxes(VtHarness& vt, const std::string& label)
@@ -57,8 +57,8 @@ class PresenterE2e : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (access(demo(), X_OK) != 0)
-            GTEST_SKIP() << demo() << " is not built (build the pc_paint_demo target)";
+        if (access(presenter_demo(), X_OK) != 0)
+            GTEST_SKIP() << presenter_demo() << " is not built (build the pc_paint_demo target)";
     }
 };
 
@@ -122,9 +122,9 @@ TEST_F(PresenterE2e, TooSmallTerminalIsRefusedUntouched)
         VtHarness vt(s.rows, s.cols);
         vt.prefill("caller text");
         vt.capture_stderr();
-        ASSERT_TRUE(vt.start({demo()}));
+        ASSERT_TRUE(vt.start({presenter_demo()}));
         int code = -1;
-        ASSERT_TRUE(vt.wait_exit(kWait, &code));
+        ASSERT_TRUE(vt.wait_exit(kPresenterWait, &code));
         const std::string size = std::to_string(s.cols) + "x" + std::to_string(s.rows);
         EXPECT_EQ(code, 2) << size;
         EXPECT_EQ(vt.stderr_text(),
@@ -158,12 +158,12 @@ TEST_F(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
     const Case cases[] = {{'x', 20, 40, "X", 24}, {'y', 4, 4, "Y", 64}};
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
-    ASSERT_TRUE(vt.wait_quiet(50, kWait));
+    ASSERT_TRUE(vt.wait_quiet(50, kPresenterWait));
     for (const Case& c : cases) {
         const size_t mark = vt.mark();
         vt.send(std::string(1, c.key));
-        ASSERT_TRUE(vt.wait_for([&] { return vt.cell(c.row, c.col).text == c.text; }, kWait)) << c.key;
-        ASSERT_TRUE(vt.wait_quiet(50, kWait));
+        ASSERT_TRUE(vt.wait_for([&] { return vt.cell(c.row, c.col).text == c.text; }, kPresenterWait)) << c.key;
+        ASSERT_TRUE(vt.wait_quiet(50, kPresenterWait));
         const std::string bytes = vt.bytes_since(mark);
         RecordProperty(std::string("one_cell_bytes_") + c.key, static_cast<int>(bytes.size()));
         std::printf("one-cell change '%c' wrote %zu bytes: %s\n", c.key, bytes.size(), printable(bytes).c_str());
@@ -172,7 +172,7 @@ TEST_F(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
     }
     // An idle program writes nothing at all.
     const size_t idle = vt.mark();
-    vt.wait_quiet(100, kWait);
+    vt.wait_quiet(100, kPresenterWait);
     EXPECT_EQ(vt.bytes_since(idle), "");
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
@@ -188,7 +188,7 @@ TEST_F(PresenterE2e, BlinkOffGivesBrightBackgroundsAndPaletteShowsItsColour)
     EXPECT_EQ(bright.bg_index, 12);
     ASSERT_TRUE(command(vt, 'p'));
     // Palette register 1 (blue) is pure red now: 256 colours show it as xterm 196.
-    EXPECT_TRUE(vt.wait_for([&] { return vt.cell(2, 2).bg_index == 196; }, kWait));
+    EXPECT_TRUE(vt.wait_for([&] { return vt.cell(2, 2).bg_index == 196; }, kPresenterWait));
     EXPECT_EQ(vt.cell(2, 2).fg_index, 11) << "other registers are untouched";
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
@@ -200,7 +200,7 @@ TEST_F(PresenterE2e, CursorBelowTheScreenIsHidden)
     ASSERT_TRUE(start_demo(vt));
     EXPECT_TRUE(vt.cursor_visible());
     ASSERT_TRUE(command(vt, 'h'));
-    EXPECT_TRUE(vt.wait_for([&] { return !vt.cursor_visible(); }, kWait));
+    EXPECT_TRUE(vt.wait_for([&] { return !vt.cursor_visible(); }, kPresenterWait));
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
 }
@@ -233,8 +233,8 @@ TEST_F(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
     ASSERT_TRUE(start_demo(vt));
     vt.resize(30, 100);
     vt.send("x");   // input after the resize lets the program notice it
-    ASSERT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kWait));
-    vt.wait_quiet(50, kWait);
+    ASSERT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kPresenterWait));
+    vt.wait_quiet(50, kPresenterWait);
     expect_boxes(vt, "after resize");
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
@@ -245,7 +245,7 @@ TEST_F(PresenterE2e, MonochromeModeShowsTheMonoAttributes)
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
     ASSERT_TRUE(command(vt, 'm'));
-    EXPECT_TRUE(vt.wait_for_text("underline", kWait));
+    EXPECT_TRUE(vt.wait_for_text("underline", kPresenterWait));
     EXPECT_TRUE(vt.cell(2, 0).underline);
     const VtCell rev = vt.cell(1, 0);
     EXPECT_TRUE(rev.bg_index == 7 || rev.reverse);
@@ -274,9 +274,9 @@ TEST_F(PresenterE2e, ToneRingsTheBellOnceOutsideTheConsole)
     ASSERT_TRUE(start_demo(vt));
     EXPECT_EQ(vt.bells(), 0);
     ASSERT_TRUE(command(vt, 't'));
-    EXPECT_TRUE(vt.wait_for([&] { return vt.bells() == 1; }, kWait));
+    EXPECT_TRUE(vt.wait_for([&] { return vt.bells() == 1; }, kPresenterWait));
     ASSERT_TRUE(command(vt, 's'));
-    vt.wait_quiet(50, kWait);
+    vt.wait_quiet(50, kPresenterWait);
     EXPECT_EQ(vt.bells(), 1) << "one tone, one bell";
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
@@ -287,9 +287,9 @@ TEST_F(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
     VtHarness vt;
     vt.set_env("TERM", "no-such-terminal-type");
     vt.capture_stderr();
-    ASSERT_TRUE(vt.start({demo()}));
+    ASSERT_TRUE(vt.start({presenter_demo()}));
     int code = -1;
-    ASSERT_TRUE(vt.wait_exit(kWait, &code));
+    ASSERT_TRUE(vt.wait_exit(kPresenterWait, &code));
     EXPECT_EQ(code, 2);
     EXPECT_EQ(vt.stderr_text(), "pc_paint_demo: unknown terminal type \"no-such-terminal-type\"\n");
     EXPECT_FALSE(vt.altscreen_ever());
@@ -303,11 +303,11 @@ TEST_F(PresenterE2e, ShrinkingBelowTheScreenShowsANoticeAndGrowingBackRedraws)
     ASSERT_TRUE(vt.wait_for_text("pc_paint_demo needs 80x25", kWait)) << vt.screen_text();
     EXPECT_EQ(vt.row_text(5), "  pc_paint_demo needs 80x25   ") << "centred, nothing else drawn";
     vt.send("x");
-    vt.wait_quiet(50, kWait);
+    vt.wait_quiet(50, kPresenterWait);
     vt.resize(25, 80);
     vt.send("y");
-    ASSERT_TRUE(vt.wait_for([&] { return vt.cell(4, 4).text == "Y"; }, kWait));
-    vt.wait_quiet(50, kWait);
+    ASSERT_TRUE(vt.wait_for([&] { return vt.cell(4, 4).text == "Y"; }, kPresenterWait));
+    vt.wait_quiet(50, kPresenterWait);
     expect_boxes(vt, "after shrinking and growing");
     EXPECT_EQ(vt.cell(20, 40).text, "X");
     int code = -1;
@@ -333,14 +333,14 @@ TEST_F(PresenterE2e, InteractiveShellGivesTheTerminalBack)
             return !vt.altscreen() && (row.find("> ") != std::string::npos || row.find("$ ") != std::string::npos ||
                                        row.find("# ") != std::string::npos);
         };
-        ASSERT_TRUE(vt.wait_for(prompt, kWait)) << shell << "\n" << vt.screen_text();
+        ASSERT_TRUE(vt.wait_for(prompt, kPresenterWait)) << shell << "\n" << vt.screen_text();
         vt.send("echo hi-from-$((6*7))\r");
-        ASSERT_TRUE(vt.wait_for_text("hi-from-42", kWait)) << shell << "\n" << vt.screen_text();
+        ASSERT_TRUE(vt.wait_for_text("hi-from-42", kPresenterWait)) << shell << "\n" << vt.screen_text();
         vt.send("exit\r");
-        ASSERT_TRUE(vt.wait_for_text("done o", kWait)) << shell;
+        ASSERT_TRUE(vt.wait_for_text("done o", kPresenterWait)) << shell;
         EXPECT_TRUE(vt.altscreen()) << shell;
         vt.send("x");   // the program reads keys again
-        EXPECT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kWait)) << shell;
+        EXPECT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kPresenterWait)) << shell;
         int code = -1;
         ASSERT_TRUE(quit(vt, &code)) << shell;
         EXPECT_EQ(code, 0) << shell;
@@ -361,7 +361,7 @@ TEST_F(PresenterE2e, SixteenColourTerminalShowsChangedPaletteAsNearestStandardCo
     EXPECT_EQ(vt.cell(6, 5).bg_index, 12) << "bright backgrounds exist with 16 colours";
     ASSERT_TRUE(command(vt, 'p'));
     // Register 1 = EGA 24h (pure red): the nearest standard colour is red, 1.
-    EXPECT_TRUE(vt.wait_for([&] { return vt.cell(2, 2).bg_index == 1; }, kWait));
+    EXPECT_TRUE(vt.wait_for([&] { return vt.cell(2, 2).bg_index == 1; }, kPresenterWait));
     int code = -1;
     ASSERT_TRUE(quit(vt, &code));
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* demo() { return KOV_BINARY_DIR "/test-programs/window_demo"; }
+const char* window_demo() { return KOV_BINARY_DIR "/test-programs/window_demo"; }
 
-constexpr int kWait = 5000;
+constexpr int kWindowWait = 5000;
 
 // ANSI palette indexes of the PC colours used: blue 4, red 1, bright white 15, yellow 11.
 void expect_windows(VtHarness& vt, const std::string& label) {
@@ -42,16 +42,16 @@ void expect_windows(VtHarness& vt, const std::string& label) {
 
 void run_demo(VtHarness& vt, const std::string& label) {
     vt.prefill("$ caller's prompt line\r\nsecond line of the caller");
-    ASSERT_TRUE(vt.start({demo()})) << label;
-    ASSERT_TRUE(vt.wait_for_text("Ready", kWait)) << label << "\n" << vt.screen_text();
-    ASSERT_TRUE(vt.wait_quiet(50, kWait));
+    ASSERT_TRUE(vt.start({window_demo()})) << label;
+    ASSERT_TRUE(vt.wait_for_text("Ready", kWindowWait)) << label << "\n" << vt.screen_text();
+    ASSERT_TRUE(vt.wait_quiet(50, kWindowWait));
     EXPECT_TRUE(vt.altscreen()) << label;
     expect_windows(vt, label);
     EXPECT_FALSE(vt.cursor_visible()) << label << ": the cursor is hidden below the screen";
 
     vt.send("q");
     int code = -1;
-    ASSERT_TRUE(vt.wait_exit(kWait, &code)) << label;
+    ASSERT_TRUE(vt.wait_exit(kWindowWait, &code)) << label;
     EXPECT_EQ(code, 0) << label;
     vt.pump(50);
     EXPECT_FALSE(vt.altscreen()) << label;
