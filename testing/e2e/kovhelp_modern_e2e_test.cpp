@@ -15,7 +15,8 @@
 #include "testing/scratch_dir.h"
 #include "testing/vterm_harness.h"
 
-namespace {
+// A named namespace: the test files of this binary may be compiled as one unit.
+namespace kovhelp_modern_e2e {
 
 const std::string kKovhelp = KOV_BINARY_DIR "/bin/kovhelp";
 const std::string kManualDir = KOV_BINARY_DIR "/bin";
@@ -216,4 +217,4 @@ TEST(KovhelpModernE2e, F1FindsTheManualBesideTheProgramAndInAnInstalledTree)
     expect_f1_finds_the_manual(prefix / "bin/kovhelp", "installed tree");
 }
 
-}  // namespace
+}  // namespace kovhelp_modern_e2e
