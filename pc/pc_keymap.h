@@ -7,8 +7,9 @@
 //
 // ESC is held back until the next input or until it has waited esc_wait_ms:
 // followed at once by a letter or digit it is an Alt combination, by '[' or
-// 'O' and more it starts a sequence the library did not know (dropped whole),
-// alone it is the Esc key. Input with no PC counterpart is dropped, never
+// 'O' and more it starts a sequence the library did not know (dropped whole,
+// except an SGR mouse report, which it reads: PcMouseReport), alone it is
+// the Esc key. Input with no PC counterpart is dropped, never
 // turned into some other key.
 #pragma once
 #include <cstdint>
