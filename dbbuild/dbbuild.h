@@ -62,8 +62,12 @@ struct dbb_input {
 
 // Diagnostics: every message is counted, kept (up to `keep`) and, when `echo`
 // is set, written there at once with a newline.
+struct dbb_progress;  // dbbuild/dbbuild_progress.h
 struct dbb_diag {
     FILE* echo = nullptr;
+    // The readers and writers report their progress here when it is set; a
+    // message erases the progress line first.
+    dbb_progress* progress = nullptr;
     size_t keep = 1000;
     std::vector<std::string> messages;
     size_t bad_rows = 0;  // rows reported and skipped

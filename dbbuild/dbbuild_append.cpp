@@ -175,7 +175,7 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
         rc = copy_prefix(dpath, DBF_HEADER_LEN + static_cast<uint64_t>(old_n) * DBB_RECORD_LEN, patch,
                          DBH_SIZE, data, err);
     }
-    if (rc == DBB_OK) rc = dbb_write_records(data, fresh, err);
+    if (rc == DBB_OK) rc = dbb_write_records(data, fresh, err, d.progress);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "dbbuild/dbbuild_internal.h"
+#include "dbbuild/dbbuild_progress.h"
 #include "lookup/lookup_lock.h"
 
 namespace {
@@ -49,17 +50,23 @@ bool dbb_is_dir(const std::string& dir, std::string& err) {
     return true;
 }
 
-int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err) {
+int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err,
+                      dbb_progress* progress) {
+    dbb_progress_begin_writing(progress, recs.size());
     std::vector<uint8_t> buf;
     buf.reserve(1 << 20);
     for (const dbb_record& r : recs) {
         buf.insert(buf.end(), r.raw, r.raw + DBB_RECORD_LEN);
         if (buf.size() + DBB_RECORD_LEN > buf.capacity()) {
             if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+            dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
             buf.clear();
         }
     }
-    if (!buf.empty()) return dbb_out_write(o, buf.data(), buf.size(), err);
+    if (!buf.empty()) {
+        if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+        dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
+    }
     return DBB_OK;
 }
 
@@ -128,7 +135,7 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
         dbb_dbf_header(head, static_cast<uint32_t>(in.records.size()), dbb_today());
         rc = dbb_out_write(data, head, sizeof head, err);
     }
-    if (rc == DBB_OK) rc = dbb_write_records(data, in.records, err);
+    if (rc == DBB_OK) rc = dbb_write_records(data, in.records, err, d.progress);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);
@@ -163,7 +170,9 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
     std::vector<dbb_entry> entries;
     entries.reserve(n);
     std::unordered_map<std::string, uint32_t> seen;
+    dbb_progress_begin_reading(d.progress, static_cast<uint64_t>(n) * DBB_RECORD_LEN);
     for (uint32_t r = 1; r <= n; ++r) {
+        dbb_progress_read(d.progress, DBB_RECORD_LEN, 1);
         dbb_record rec;
         std::memcpy(rec.raw, t + DBF_HEADER_LEN + static_cast<size_t>(r - 1) * DBB_RECORD_LEN, DBB_RECORD_LEN);
         std::string call = dbb_get_field(rec, DBB_F_CALL), norm, why;
@@ -261,7 +270,9 @@ int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
     // Every record with a callsign is found the way the lookup searches.
     size_t unindexed = 0, found = 0;
     int max_probes = 0;
+    dbb_progress_begin_reading(d.progress, static_cast<uint64_t>(n) * DBB_RECORD_LEN, "checking", false);
     for (uint32_t r = 1; r <= n; ++r) {
+        dbb_progress_read(d.progress, DBB_RECORD_LEN, 1);
         dbb_record rec;
         std::memcpy(rec.raw, t + DBF_HEADER_LEN + static_cast<size_t>(r - 1) * DBB_RECORD_LEN, DBB_RECORD_LEN);
         std::string call = dbb_get_field(rec, DBB_F_CALL);

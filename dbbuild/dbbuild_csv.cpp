@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "dbbuild/dbbuild.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -203,8 +204,10 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
         known.emplace(dbb_get_field(in.records[i], DBB_F_CALL), i);
 
     for (;;) {
+        size_t row_start = pos;
         int rc = dbb_csv_next(text, pos, line, row);
         if (rc == 0) break;
+        dbb_progress_read(d.progress, pos - row_start, 1);
         if (rc < 0) {
             dbb_bad_row(d, where(path, row.line), "quoted field not closed before the end of the file");
             break;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "dbbuild/dbbuild.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ bool replaces(const Candidate& c, const Candidate& old) {
 
 class LineReader {
 public:
-    explicit LineReader(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+    LineReader(const std::string& path, dbb_progress* progress)
+        : f_(std::fopen(path.c_str(), "rb")), progress_(progress) {}
     ~LineReader() {
         if (f_) std::fclose(f_);
         std::free(buf_);
@@ -57,6 +59,7 @@ public:
         ssize_t n = getline(&buf_, &cap_, f_);
         if (n < 0) return false;
         ++line;
+        dbb_progress_read(progress_, static_cast<uint64_t>(n), 1);
         while (n > 0 && (buf_[n - 1] == '\n' || buf_[n - 1] == '\r')) --n;
         out.assign(buf_, static_cast<size_t>(n));
         if (line == 1 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);  // byte-order mark
@@ -67,6 +70,7 @@ public:
 
 private:
     FILE* f_;
+    dbb_progress* progress_;
     char* buf_ = nullptr;
     size_t cap_ = 0;
 };
@@ -183,7 +187,7 @@ void address(const std::string& street, const std::string& pobox, std::string& a
 
 int open_all(const std::string& dir, const char* name, LineReader*& r, dbb_diag& d) {
     std::string p = dbb_join(dir, name);
-    r = new LineReader(p);
+    r = new LineReader(p, d.progress);
     if (!r->ok()) {
         dbb_report(d, p + ": cannot open (" + std::strerror(errno) + ")");
         return DBB_ERR_INPUT;

@@ -9,7 +9,9 @@
 inline constexpr uint64_t DBB_MAX_RECORDS = 32000000;
 
 // Writes records' raw bytes through a 1 MiB buffer.
-int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err);
+// Writes recs' bytes to o, reporting them to progress (when set) as written.
+int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err,
+                      dbb_progress* progress = nullptr);
 
 // Takes the swap lock of dir exclusively (lookup_lock.h): its handle, or -1
 // with err set.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dbbuild/dbbuild.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ const char* dbb_strerror(int code) {
 void dbb_report(dbb_diag& d, const std::string& msg) {
     if (d.messages.size() < d.keep) d.messages.push_back(msg);
     if (d.echo) {
+        dbb_progress_clear(d.progress);
         std::fputs(msg.c_str(), d.echo);
         std::fputc('\n', d.echo);
     }

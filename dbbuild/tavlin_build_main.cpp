@@ -2,11 +2,13 @@
 // and checks the callsign database that tavlin reads, and prints tavlin's
 // result files as text.
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dbbuild/dbbuild.h"
+#include "dbbuild/dbbuild_progress.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ const char USAGE[] =
     "Every lookup reads the whole extension chain, so once an append would leave\n"
     "more than FOLD appended index blocks, it rewrites the index with every\n"
     "callsign in the sorted blocks, as --reindex does.\n"
+    "When standard error is a terminal, a progress line shows records read and\n"
+    "written, the rate and the time left while the work runs.\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 usage error.\n";
 
 int usage_error(const std::string& msg) {
@@ -69,6 +73,22 @@ struct Source {
     bool fcc;
     std::string path;
 };
+
+// The bytes the sources hold, for the time left; a file that cannot be
+// looked at counts 0 (reading it reports the problem).
+uint64_t input_bytes(const std::vector<Source>& sources) {
+    uint64_t total = 0;
+    auto add = [&](const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
+    };
+    for (const Source& s : sources) {
+        if (!s.fcc) add(s.path);
+        else
+            for (const char* name : {"HD.dat", "EN.dat", "AM.dat"}) add(dbb_join(s.path, name));
+    }
+    return total;
+}
 
 }  // namespace
 
@@ -136,6 +156,11 @@ int main(int argc, char** argv) {
 
     dbb_diag d;
     d.echo = stderr;
+    // On a terminal a progress line shows while records are read, written
+    // or checked; it is erased before the summary. Elsewhere (a pipe, a log
+    // file) only the messages and the summary show.
+    dbb_progress progress;
+    if (dbb_progress_on_terminal(&progress, 2)) d.progress = &progress;
     // Everything but --check changes the database: one builder at a time.
     // The lock is held until the program ends.
     int builder_lock = -1;
@@ -150,12 +175,14 @@ int main(int argc, char** argv) {
     if (check) {
         std::string summary;
         int rc = dbb_check(dir, d, summary);
+        dbb_progress_clear(d.progress);
         if (rc == DBB_OK) std::printf("%s: %s\n", dir.c_str(), summary.c_str());
         else std::fprintf(stderr, "tavlin-build: %s: %s\n", dir.c_str(), dbb_strerror(rc));
         return rc == DBB_OK ? 0 : 1;
     }
     if (reindex) {
         int rc = dbb_reindex(dir, d);
+        dbb_progress_clear(d.progress);
         if (rc != DBB_OK) {
             std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
             return 1;
@@ -164,10 +191,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    dbb_progress_begin_reading(d.progress, input_bytes(sources));
     dbb_input in;
     for (const Source& s : sources) {
         int rc = s.fcc ? dbb_read_fcc(s.path, all_status, in, d) : dbb_read_csv(s.path, in, d);
         if (rc != DBB_OK) {
+            dbb_progress_clear(d.progress);
             std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
             return 1;
         }
@@ -175,6 +204,7 @@ int main(int argc, char** argv) {
     dbb_append_result res;
     res.written = in.records.size();
     int rc = append ? dbb_append(dir, in, d, &res, !no_fold) : dbb_build(dir, in, d);
+    dbb_progress_clear(d.progress);
     if (rc != DBB_OK) {
         std::fprintf(stderr, "tavlin-build: %s; nothing changed\n", dbb_strerror(rc));
         return 1;

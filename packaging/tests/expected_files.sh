@@ -10,7 +10,9 @@ IFS=';' read -r -a commands <<<"${2:?installed commands, ;-separated}"
   printf '%s\n' share/doc/kovhelp-tavlin/copyright \
     share/tavlin/sample/README.md share/tavlin/sample/additions.csv \
     share/tavlin/sample/callsign.dat share/tavlin/sample/callsigns.csv \
-    share/tavlin/sample/tavlin_c.idx
+    share/tavlin/sample/tavlin_c.idx \
+    share/bash-completion/completions/kovhelp share/bash-completion/completions/tavlin \
+    share/bash-completion/completions/tavlin-build
   for page in "$src"/man/*.[1-9]; do
     name=$(basename "$page")
     echo "share/man/man${name##*.}/$name.gz"

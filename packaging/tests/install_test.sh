@@ -70,6 +70,13 @@ for page in "$src"/man/*.[1-9]; do
   [ "$where" = "$prefix/share/man/man${name##*.}/$name.gz" ] || fail "man finds $name at $where"
 done
 
+# Each installed completion file, sourced as bash-completion sources it,
+# completes its own command.
+for p in kovhelp tavlin tavlin-build; do
+  bash -c 'source "$1" && complete -p "$2"' _ "$prefix/share/bash-completion/completions/$p" "$p" >/dev/null ||
+    fail "share/bash-completion/completions/$p does not complete $p"
+done
+
 # The C examples of the pages compile, and tavlin's shared-memory hand-off
 # works as written against the installed tavlin and sample database.
 if command -v cc >/dev/null; then
