@@ -11,7 +11,7 @@ IFS=';' read -r -a commands <<<"$commands_list"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
 sock=kov-install-$$
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
+  for s in "$sock-1" "$sock-2"; do tmux -L "$s" kill-server 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -92,10 +92,9 @@ else
   echo "install_test: no C compiler: the pages' C examples were not tried" >&2
 fi
 
-# kovhelp on a terminal, from another directory, with the installed manual
-# named through KOVHELP. (Once kovhelp looks in its installed data directory
-# by itself, the same run without KOVHELP must show the manual too: add that
-# case here then.)
+# kovhelp on a terminal, from another directory: with the installed manual
+# named through KOVHELP, and without it (kovhelp looks in its installed data
+# directory by itself).
 if ! command -v tmux >/dev/null; then
   echo "install_test: tmux is missing: kovhelp was not run on a terminal" >&2
   exit 77
@@ -106,22 +105,27 @@ if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
   # awk reads to the end, so the pipe never dies of SIGPIPE under pipefail.
   title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | awk 'NF && !t { t = $0 } END { print t }')
 fi
-# The pane's shell writes kovhelp's exit status to a file: tmux 3.3 can mark
-# a pane dead before it has read the status, and then never shows it.
-status_file=$scratch/kovhelp.status
-tmux -L "$sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
-  "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
-deadline=$((SECONDS + 20))
-shown=0
-until [ -s "$status_file" ]; do
-  if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t kov | grep -qF "$title"; then
-    shown=1
-    tmux -L "$sock" send-keys -t kov Escape
-  fi
-  [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$sock" capture-pane -p -t kov)"
-  sleep 0.05
+for run in 1 2; do
+  if [ $run -eq 1 ]; then kovhelp_env="KOVHELP=$prefix/share/kovhelp"; else kovhelp_env="-u KOVHELP"; fi
+  # A socket of its own per run: a name is not free again right after kill-server.
+  run_sock=$sock-$run
+  # The pane's shell writes kovhelp's exit status to a file: tmux 3.3 can mark
+  # a pane dead before it has read the status, and then never shows it.
+  status_file=$scratch/kovhelp-$run.status
+  tmux -L "$run_sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
+    "env $kovhelp_env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $prefix/bin/kovhelp XW_HELP0.HLP; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
+  deadline=$((SECONDS + 20))
+  shown=0
+  until [ -s "$status_file" ]; do
+    if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$run_sock" capture-pane -p -t kov | grep -qF "$title"; then
+      shown=1
+      tmux -L "$run_sock" send-keys -t kov Escape
+    fi
+    [ $SECONDS -lt $deadline ] || fail "kovhelp did not end (screen below)$(tmux -L "$run_sock" capture-pane -p -t kov)"
+    sleep 0.05
+  done
+  ending=$(cat "$status_file")
+  [ "$ending" = 0 ] || fail "installed kovhelp ($kovhelp_env) ended with status $ending$(tmux -L "$run_sock" capture-pane -p -t kov)"
+  [ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ($kovhelp_env) ended without showing its installed manual ($title)"
 done
-ending=$(cat "$status_file")
-[ "$ending" = 0 ] || fail "installed kovhelp ended with status $ending$(tmux -L "$sock" capture-pane -p -t kov)"
-[ -z "$title" ] || [ $shown -eq 1 ] || fail "kovhelp ended without showing its installed manual ($title)"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"
