@@ -28,14 +28,26 @@ constexpr uint16_t KBD_CTRL_LEFT = 0x173, KBD_CTRL_RIGHT = 0x174,
                    KBD_CTRL_END = 0x175, KBD_CTRL_PGDN = 0x176,
                    KBD_CTRL_HOME = 0x177, KBD_CTRL_PGUP = 0x184;
 
+// Kinds of the last input event.
+constexpr uint8_t KBD_EVENT_KEY = 0, KBD_EVENT_MOUSE = 1, KBD_EVENT_WHEEL = 2;
+
 // The last input event.
-extern uint8_t kbd_event_kind;   // 0 keyboard, 1 mouse
+extern uint8_t kbd_event_kind;   // KBD_EVENT_*: 0 keyboard, 1 mouse press, 2 wheel turn
 extern uint16_t kbd_key;         // key code of the last key read
 extern uint16_t kbd_shift;       // BIOS shift-state byte read right after it
 extern uint16_t mou_col;         // text cell of the last reported press
 extern uint16_t mou_row;
 extern uint8_t mou_button;       // 0 left, 1 right, 2 middle
 extern uint8_t mou_clicks;       // 1 single press, 2 or more a double press
+
+// The last wheel turn (kbd_poll_wheel): rows turned down (negative: up),
+// columns turned right (negative: left), and the cell it was turned over.
+// A turn is no press: mou_col, mou_row, mou_button and mou_clicks keep the
+// last press.
+extern int16_t mou_wheel_rows;
+extern int16_t mou_wheel_cols;
+extern uint16_t mou_wheel_col;
+extern uint16_t mou_wheel_row;
 
 extern uint16_t mou_present;     // the driver's reset status: non-zero when a driver answered
 extern uint32_t mou_last_poll;   // run-time clock value of the last mouse poll
@@ -51,6 +63,12 @@ uint16_t kbd_peek();
 // One check without waiting: a key (which always wins) or a mouse press.
 // Returns 1 and fills the last-event globals, or 0.
 int kbd_poll_event();
+// One check of the wheel: when it was turned since the last check, fills
+// the wheel globals, sets kbd_event_kind to KBD_EVENT_WHEEL and returns 1;
+// else 0 with nothing changed. Turns that came in since the last check are
+// added up into one event. kbd_poll_event never reports turns: callers that
+// want them ask here (the form loop does with FRM_EXIT_WHEEL).
+int kbd_poll_wheel();
 // Calls the idle hook and kbd_poll_event in turn until an event; returns 1.
 int kbd_wait_event();
 void kbd_set_idle(void (*hook)());
@@ -79,6 +97,15 @@ void mou_set_pos(int16_t col, int16_t row);
 // the last one; the driver clears its count.
 void mou_press_info(uint16_t button, MouseInfo* info);
 void mou_release_info(uint16_t button, MouseInfo* info);
+// The wheel turned since the last call (rows down, columns right, the cell of
+// the last turn); the driver clears its counts. All 0 without a driver.
+struct MouseWheel {
+    int16_t rows;
+    int16_t cols;
+    uint16_t col;
+    uint16_t row;
+};
+void mou_wheel_info(MouseWheel* wheel);
 void mou_set_x_range(int16_t min_col, int16_t max_col);
 void mou_set_y_range(int16_t min_row, int16_t max_row);
 void mou_text_cursor(uint16_t type, uint16_t screen_mask, uint16_t cursor_mask);

@@ -13,6 +13,10 @@ uint16_t mou_row = 0;
 uint8_t mou_button = 0;
 uint8_t mou_clicks = 0;
 uint32_t mou_last_poll = 0;
+int16_t mou_wheel_rows = 0;
+int16_t mou_wheel_cols = 0;
+uint16_t mou_wheel_col = 0;
+uint16_t mou_wheel_row = 0;
 void (*kbd_idle_hook)() = nullptr;
 
 static uint16_t kbd_code(uint16_t word)
@@ -94,6 +98,20 @@ int kbd_poll_event()
     return 0;
 }
 
+int kbd_poll_wheel()
+{
+    MouseWheel wheel;
+    mou_wheel_info(&wheel);
+    if (wheel.rows == 0 && wheel.cols == 0)
+        return 0;
+    mou_wheel_rows = wheel.rows;
+    mou_wheel_cols = wheel.cols;
+    mou_wheel_col = wheel.col;
+    mou_wheel_row = wheel.row;
+    kbd_event_kind = KBD_EVENT_WHEEL;
+    return 1;
+}
+
 int kbd_wait_event()
 {
     for (;;) {
@@ -119,5 +137,9 @@ void console_input_reset()
     mou_clicks = 0;
     mou_present = 0;
     mou_last_poll = 0;
+    mou_wheel_rows = 0;
+    mou_wheel_cols = 0;
+    mou_wheel_col = 0;
+    mou_wheel_row = 0;
     kbd_idle_hook = nullptr;
 }

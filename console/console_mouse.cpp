@@ -92,6 +92,20 @@ static void mou_counter_info(uint16_t function, uint16_t button, MouseInfo* info
 void mou_press_info(uint16_t button, MouseInfo* info) { mou_counter_info(0x05, button, info); }
 void mou_release_info(uint16_t button, MouseInfo* info) { mou_counter_info(0x06, button, info); }
 
+void mou_wheel_info(MouseWheel* wheel)
+{
+    *wheel = MouseWheel{};
+    if (!mou_present)
+        return;
+    PcRegs r = mou_call(0x11);
+    if (r.ax != 0x574D)   // a driver without the wheel
+        return;
+    wheel->rows = static_cast<int16_t>(r.bx);
+    wheel->cols = static_cast<int16_t>(r.cx);
+    wheel->col = static_cast<uint16_t>(r.si / 8);
+    wheel->row = static_cast<uint16_t>(r.di / mou_row_units());
+}
+
 void mou_set_x_range(int16_t min_col, int16_t max_col)
 {
     mou_call(0x07, 0, mou_units(min_col, 8), mou_units(max_col, 8));

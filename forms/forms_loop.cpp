@@ -16,6 +16,13 @@ static bool is_switch(uint8_t type) {
     return type == ITEM_BUTTON || type == ITEM_CHECK || type == ITEM_PICTURE;
 }
 
+// Turns of the wheel over a form that does not take them are dropped.
+static void drop_wheel(uint16_t options) {
+    if (options & FRM_EXIT_WHEEL) return;
+    MouseWheel wheel;
+    mou_wheel_info(&wheel);
+}
+
 static void discard_presses() {
     MouseInfo info;
     mou_press_info(0, &info);
@@ -371,12 +378,17 @@ int16_t frm_run(WindowSet* set, int16_t index, uint16_t options) {
         } else if (mou_present) {
             busy = form.pending_press != 0;
             form.mouse();
+            // Keys and presses first; a wheel turn is no press and is asked last.
+            if (!form.done && !form.pending_press && (options & FRM_EXIT_WHEEL) && kbd_poll_wheel())
+                form.end(FRM_OPTION);
+            drop_wheel(options);
         }
         if (form.done)
             form.popup();
         else if (!busy && !form.pending_key && !form.pending_press)
             pc_idle_for_input();   // nothing to do: show the screen and wait a moment for input
     }
+    drop_wheel(options);
     set_child_flags_pop(win);
     return form.result;
 }

@@ -21,6 +21,10 @@ constexpr uint16_t FRM_EXIT_RIGHT = 0x0020;
 constexpr uint16_t FRM_EXIT_UP = 0x0040;
 constexpr uint16_t FRM_EXIT_DOWN = 0x0080;
 constexpr uint16_t FRM_AUTO_EDIT = 0x0100;       // focused fields are edited at once; Enter moves on; Esc -1
+// A wheel turn returns -2 with kbd_event_kind KBD_EVENT_WHEEL (kbd_poll_wheel).
+// Without it the form drops wheel turns, so that none made over it is acted
+// on by a form that runs after it.
+constexpr uint16_t FRM_EXIT_WHEEL = 0x0200;
 
 // Results besides an item index (at least 1).
 constexpr int16_t FRM_CANCEL = -1;    // Esc, a press outside the window, Esc in a field under FRM_AUTO_EDIT

@@ -92,7 +92,8 @@ int hlp_read_line(int handle, char* line, int16_t max);
 
 // Finds and opens the help file named in doc->file_name: as named, relative
 // to the current directory; when it does not exist there and "KOVHELP" is
-// set, in that directory (joined with one "/"); in either directory a name
+// set, in that directory (joined with one "/"); then, for a bare name, where
+// kovhelp's manual is installed (hlp_locate_file); in each directory a name
 // that does not exist as written is also looked up regardless of case.
 // Sets doc->commands_allowed for the file found. Returns the open handle,
 // or -1 when no file can be opened: then the speaker sounds 512 Hz for 2

@@ -21,11 +21,8 @@ int hlp_open_document(HelpDoc* doc)
     doc->commands_allowed = 0;
     const std::string name = doc->file_name;
     std::string path;
-    if (!name.empty() && !hlp_find_file("", name, &path)) {
-        const char* dir = pc_dos_getenv("KOVHELP");
-        if (!dir || !*dir || !hlp_find_file(dir, name, &path))
-            path.clear();
-    }
+    if (!name.empty() && !hlp_locate_file(name, &path))
+        path.clear();
     const int handle = path.empty() ? -1 : dos_open_with(path.c_str(), DOS_FILES_ONLY);
     if (handle < 0) {
         snd_tone(512, 2);

@@ -59,6 +59,20 @@ int hlp_view_event(HelpView* view);
 // Handles one key code as the key table says. Returns as hlp_view_event.
 int hlp_view_key(HelpView* view, uint16_t key);
 
+// ---- The wheel (help_view_wheel.cpp) -------------------------------------------
+// A wheel turn (the console's wheel globals): over the text area and the rest
+// of the frame the page scrolls 3 lines a step, over the horizontal scroll
+// bar or turned sideways (Shift) 8 columns a step, up to the limits the keys
+// have; outside the frame nothing. Clears a pending click. Returns
+// HLP_VIEW_GO_ON.
+int hlp_view_wheel(HelpView* view);
+
+// ---- Help on help (help_view_manual.cpp) ------------------------------------------
+// F1: follows to kovhelp's own manual like a keyword into another file
+// (pushed on the history); nothing when the view shows the manual already,
+// a short beep when the manual cannot be found. Returns as hlp_view_event.
+int hlp_help_on_help(HelpView* view);
+
 // ---- Keywords (help_view_keywords.cpp) ---------------------------------------
 // Tab (forward) and Shift-Tab: to the next or previous keyword.
 void hlp_next_keyword(HelpView* view, int forward);

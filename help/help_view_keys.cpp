@@ -22,7 +22,8 @@ constexpr uint16_t KEY_ALT_R = 0x113;
 
 // The viewer form hands Enter, Tab, the arrows and every unmatched key back.
 constexpr uint16_t VIEWER_FORM_OPTIONS =
-    FRM_EXIT_UNMATCHED | FRM_EXIT_TAB | FRM_EXIT_ENTER | FRM_EXIT_LEFT | FRM_EXIT_RIGHT | FRM_EXIT_UP | FRM_EXIT_DOWN;
+    FRM_EXIT_UNMATCHED | FRM_EXIT_TAB | FRM_EXIT_ENTER | FRM_EXIT_LEFT | FRM_EXIT_RIGHT | FRM_EXIT_UP | FRM_EXIT_DOWN |
+    FRM_EXIT_WHEEL;
 
 // A button that ended the form is shown released again, without its shadow
 // for this one drawing.
@@ -105,6 +106,8 @@ int hlp_view_event(HelpView* view)
         release_button(r);
     switch (r) {
     case FRM_OPTION:
+        if (kbd_event_kind == KBD_EVENT_WHEEL)
+            return hlp_view_wheel(view);
         // A press on an empty cell of the window also ends the form this
         // way; it is no key, so the last key is not handled again.
         if (kbd_event_kind == 1)
@@ -159,6 +162,7 @@ int hlp_view_key(HelpView* view, uint16_t key)
         repaint_pending = 1;
         break;
     case KBD_ESC: return HLP_VIEW_QUIT;
+    case KBD_F1: return hlp_help_on_help(view);
     case KEY_ALT_R: hlp_repeat_search(view); break;
     case KBD_UP:
         if (view->cursor_row > 0) {

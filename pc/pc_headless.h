@@ -14,6 +14,8 @@
 void pc_headless_queue_key(uint16_t word);
 // A mouse report in driver units (pc_mouse_report).
 void pc_headless_queue_mouse(int x, int y, uint8_t buttons);
+// A turn of the wheel in driver units (pc_mouse_wheel).
+void pc_headless_queue_wheel(int x, int y, int steps_down, int steps_right);
 // The next `passes` pump_input calls deliver nothing (return false).
 void pc_headless_queue_wait(int passes);
 void pc_headless_queue_clear();

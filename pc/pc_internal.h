@@ -36,6 +36,8 @@ bool pc_curses_input_pump(int timeout_ms);
 
 // Whether the mouse driver holds a press that no one has read (function 05h).
 bool pc_mouse_press_unread();
+// Whether the driver holds wheel turns that no one has read (function 11h).
+bool pc_mouse_wheel_unread();
 
 // The shadow buffer of the DESQview that pc_dos_set_desqview installed, or null.
 extern uint8_t* pc_desqview_shadow;

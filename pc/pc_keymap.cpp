@@ -69,6 +69,35 @@ bool sequence_key(const char* params, int len, char final, PcKey* key)
     return false;
 }
 
+// ESC [ < b ; col ; row M (press, wheel, motion) or m (release): three
+// decimal numbers, the cells counted from 1.
+bool sgr_mouse(const char* params, int len, char final, PcMouseReport* report)
+{
+    if (len < 2 || params[0] != '<' || (final != 'M' && final != 'm'))
+        return false;
+    int values[3] = {0, 0, 0};
+    int count = 0;
+    bool digits = false;
+    for (int i = 1; i < len; ++i) {
+        const char ch = params[i];
+        if (ch >= '0' && ch <= '9') {
+            values[count] = values[count] * 10 + (ch - '0');
+            if (values[count] > 0xFFFF)
+                return false;
+            digits = true;
+        } else if (ch == ';' && digits && count < 2) {
+            ++count;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    if (count != 2 || !digits || values[1] < 1 || values[2] < 1)
+        return false;
+    *report = PcMouseReport{values[0], values[1] - 1, values[2] - 1, final == 'm'};
+    return true;
+}
+
 using State = PcKeyDecoder::State;
 
 constexpr PcKey kEscKey = {0x011B, 0};
@@ -136,6 +165,10 @@ int pc_keymap_feed(PcKeyDecoder& d, bool is_code, uint32_t value, int64_t now_ms
                 return 0;
             if (ss3 && !(value >= 'A' && value <= 'S'))
                 return 0;
+            if (d.sequence_len > 0 && d.sequence[0] == '<') {
+                d.mouse_ready = sgr_mouse(d.sequence, d.sequence_len, static_cast<char>(value), &d.mouse);
+                return 0;
+            }
             return sequence_key(d.sequence, d.sequence_len, static_cast<char>(value), out) ? 1 : 0;
         }
         // Broken off by something that cannot continue it: drop what was

@@ -7,8 +7,9 @@
 //
 // ESC is held back until the next input or until it has waited esc_wait_ms:
 // followed at once by a letter or digit it is an Alt combination, by '[' or
-// 'O' and more it starts a sequence the library did not know (dropped whole),
-// alone it is the Esc key. Input with no PC counterpart is dropped, never
+// 'O' and more it starts a sequence the library did not know (dropped whole,
+// except an SGR mouse report, which it reads: PcMouseReport), alone it is
+// the Esc key. Input with no PC counterpart is dropped, never
 // turned into some other key.
 #pragma once
 #include <cstdint>
@@ -30,6 +31,17 @@ struct PcKeyBinding {
     PcKey key;
 };
 
+// A mouse report in the terminal's SGR form (ESC [ < b ; col ; row M, or m
+// for a release), read by the decoder itself where the library is told not
+// to: the library reads the sideways wheel (b 66, 67) as a right-button
+// press. col and row count from 0; code is b as the terminal sent it (low
+// two bits the button, 4 Shift, 8 Alt, 16 Ctrl, 32 motion, 64 wheel).
+struct PcMouseReport {
+    int code;
+    int col, row;
+    bool release;
+};
+
 struct PcKeyDecoder {
     enum class State : uint8_t { Ground, Esc, Sequence, Ss3 };
     State state = State::Ground;
@@ -42,6 +54,8 @@ struct PcKeyDecoder {
     static constexpr int kMaxBindings = 64;
     PcKeyBinding bindings[kMaxBindings];
     int binding_count = 0;
+    bool mouse_ready = false;    // a mouse report completed by the last feed
+    PcMouseReport mouse{};
 };
 
 // Most keys one call can hand back (a held ESC resolved plus the new key).
@@ -57,6 +71,9 @@ bool pc_keymap_bind(PcKeyDecoder& d, int code, const char* name);
 
 // A character (is_code false: a Unicode code point) or a library key code
 // (is_code true, KEY_*) arrived at now_ms. Returns how many keys were written to out.
+// When the input completed an SGR mouse report, d.mouse_ready is set and
+// d.mouse holds it (the caller takes it and clears the flag); a damaged one
+// gives nothing.
 int pc_keymap_feed(PcKeyDecoder& d, bool is_code, uint32_t value, int64_t now_ms, PcKey* out);
 // Nothing more arrived up to now_ms: resolves a held ESC that has waited long
 // enough (Esc key) and drops a sequence left unfinished. Returns keys written (0 or 1).

@@ -30,6 +30,8 @@ struct Driver {
     int ratio_x = 8, ratio_y = 16;    // mickeys per 8 pixels
     uint16_t cursor_type = 0, screen_mask = 0xFFFF, cursor_mask = 0x7700;
     bool light_pen = true;
+    int wheel_down = 0, wheel_right = 0;   // steps turned since function 11h last read them
+    int wheel_x = 0, wheel_y = 0;          // where the last turn happened
 };
 
 Driver g;
@@ -124,6 +126,14 @@ void pc_int33(PcRegs& r)
         break;
     case 0x0D: g.light_pen = true; break;
     case 0x0E: g.light_pen = false; break;
+    case 0x11:
+        r.ax = 0x574D;
+        r.bx = static_cast<uint16_t>(static_cast<int16_t>(g.wheel_down));
+        r.cx = static_cast<uint16_t>(static_cast<int16_t>(g.wheel_right));
+        r.si = static_cast<uint16_t>(g.wheel_x);
+        r.di = static_cast<uint16_t>(g.wheel_y);
+        g.wheel_down = g.wheel_right = 0;
+        break;
     case 0x0F:
         if (r.cx > 0 && r.dx > 0) {
             g.ratio_x = std::min<int>(r.cx, 0x7FFF);
@@ -163,6 +173,17 @@ void pc_mouse_report(int x, int y, uint8_t buttons)
     g.buttons = buttons & 0x07;
 }
 
+void pc_mouse_wheel(int x, int y, int steps_down, int steps_right)
+{
+    pc_mouse_report(x, y, g.buttons);
+    // A storm of turns between two reads adds up; the sum stays a 16-bit answer.
+    constexpr int kWheelLimit = 0x7FFF;
+    g.wheel_down = std::clamp(g.wheel_down + steps_down, -kWheelLimit, kWheelLimit);
+    g.wheel_right = std::clamp(g.wheel_right + steps_right, -kWheelLimit, kWheelLimit);
+    g.wheel_x = g.x;
+    g.wheel_y = g.y;
+}
+
 int pc_mouse_visible_level() { return g.visible; }
 
 bool pc_mouse_press_unread()
@@ -172,6 +193,8 @@ bool pc_mouse_press_unread()
             return true;
     return false;
 }
+
+bool pc_mouse_wheel_unread() { return g.wheel_down != 0 || g.wheel_right != 0; }
 
 void pc_mouse_reset_state()
 {

@@ -236,6 +236,7 @@ public:
     }
 
 private:
+    void show_size_notice();
     void draw_cell(int row, int col, uint16_t cell, const PcColourState& state);
 
     SCREEN* screen_ = nullptr;
@@ -248,6 +249,7 @@ private:
     PcColourState shown_state_{};
     uint8_t shown_mode_ = 0xFF;
     PcCursorLook cursor_ = PcCursorLook::Hidden;
+    bool notice_shown_ = false;     // the terminal is too small and says so
     int cursor_row_ = -1, cursor_col_ = -1;
     std::atomic<int> console_fd_{-1};
     std::atomic<bool> bell_pending_{false};
@@ -283,19 +285,57 @@ void CursesTerminal::draw_cell(int row, int col, uint16_t cell, const PcColourSt
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
+// A terminal smaller than the screen model shows one centred line saying so
+// instead of a clipped screen; video memory goes on changing meanwhile and
+// is shown whole once the terminal is large enough again.
+void CursesTerminal::show_size_notice()
+{
+    if (!notice_shown_) {
+        notice_shown_ = true;
+        shown_.clear();
+        const std::string text = std::string(program_invocation_short_name) + " needs " +
+                                 std::to_string(pc_vga.columns) + "x" + std::to_string(pc_vga.rows);
+        const int width = std::min<int>(static_cast<int>(text.size()), cols_);
+        werase(stdscr);
+        wattrset(stdscr, A_NORMAL);
+        wcolor_set(stdscr, 0, nullptr);
+        mvwaddnstr(stdscr, lines_ / 2, (cols_ - width) / 2, text.c_str(), width);
+        if (cursor_ != PcCursorLook::Hidden) {
+            curs_set(0);
+            cursor_ = PcCursorLook::Hidden;
+        }
+        leaveok(stdscr, TRUE);
+        wrefresh(stdscr);
+    }
+    if (bell_pending_.exchange(false))
+        beep();
+}
+
 void CursesTerminal::present()
 {
     if (!screen_ || suspended_)
         return;
     bool dirty = false;
 
+    // The size is asked on every pass, so that the screen follows a resize
+    // at the next present however the signal fell; a storm of resizes costs
+    // one redraw at the size it ended on.
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+        resize_term(ws.ws_row, ws.ws_col);
     if (LINES != lines_ || COLS != cols_) {   // the terminal was resized
         lines_ = LINES;
         cols_ = COLS;
         shown_.clear();
+        notice_shown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
         dirty = true;
+    }
+    if (lines_ < pc_vga.rows || cols_ < pc_vga.columns) {
+        show_size_notice();
+        return;
     }
 
     PcColourState state{};

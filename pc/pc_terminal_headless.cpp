@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class ItemKind { Key, Mouse, Wait };
+enum class ItemKind { Key, Mouse, Wheel, Wait };
 
 struct Item {
     ItemKind kind;
@@ -16,6 +16,7 @@ struct Item {
     int x = 0, y = 0;
     uint8_t buttons = 0;
     int passes = 0;
+    int down = 0, right = 0;   // wheel steps
 };
 
 std::deque<Item> queue;
@@ -49,6 +50,10 @@ public:
             pc_mouse_report(item.x, item.y, item.buttons);
             queue.pop_front();
             return true;
+        case ItemKind::Wheel:
+            pc_mouse_wheel(item.x, item.y, item.down, item.right);
+            queue.pop_front();
+            return true;
         case ItemKind::Wait:
             if (--item.passes <= 0)
                 queue.pop_front();
@@ -77,6 +82,16 @@ void pc_headless_queue_mouse(int x, int y, uint8_t buttons)
     item.x = x;
     item.y = y;
     item.buttons = buttons;
+    queue.push_back(item);
+}
+
+void pc_headless_queue_wheel(int x, int y, int steps_down, int steps_right)
+{
+    Item item{ItemKind::Wheel};
+    item.x = x;
+    item.y = y;
+    item.down = steps_down;
+    item.right = steps_right;
     queue.push_back(item);
 }
 

@@ -305,3 +305,33 @@ TEST_F(ConsoleInputDeathTest, EventWaitWithTheScriptRunOutStopsTheTest)
     pc_headless_queue_wait(3);
     EXPECT_DEATH(kbd_wait_event(), "input script ran out while the program waits for input");
 }
+
+TEST_F(ConsoleInput, WheelTurnsAreTheirOwnEventAndNoPress)
+{
+    click(10, 5, 1);
+    ASSERT_EQ(kbd_poll_event(), 1);
+    ASSERT_EQ(mou_clicks, 1);
+    pc_mouse_wheel(40 * 8, 12 * 8, 2, 0);
+    pc_mouse_wheel(41 * 8, 13 * 8, 1, -1);
+    wait_clock(3);
+    EXPECT_EQ(kbd_poll_event(), 0) << "the event poll reports keys and presses only";
+    ASSERT_EQ(kbd_poll_wheel(), 1);
+    EXPECT_EQ(kbd_event_kind, KBD_EVENT_WHEEL);
+    EXPECT_EQ(mou_wheel_rows, 3) << "turns since the last check add up";
+    EXPECT_EQ(mou_wheel_cols, -1);
+    EXPECT_EQ(mou_wheel_col, 41);
+    EXPECT_EQ(mou_wheel_row, 13);
+    EXPECT_EQ(mou_col, 10) << "the last press is kept";
+    EXPECT_EQ(mou_row, 5);
+    EXPECT_EQ(mou_clicks, 1);
+    EXPECT_EQ(kbd_poll_wheel(), 0) << "read once";
+    EXPECT_EQ(kbd_event_kind, KBD_EVENT_WHEEL) << "nothing changed by an empty check";
+
+    // A press, a turn and a second press within the wait: the turn adds no press.
+    wait_clock(3);
+    pc_mouse_report(10 * 8, 5 * 8, 1);
+    pc_mouse_report(10 * 8, 5 * 8, 0);
+    pc_mouse_wheel(10 * 8, 5 * 8, 1, 0);
+    ASSERT_EQ(kbd_poll_event(), 1);
+    EXPECT_EQ(mou_clicks, 1) << "a single press";
+}

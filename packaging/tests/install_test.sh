@@ -10,8 +10,9 @@ commands_list=${3:?installed commands, ;-separated}
 IFS=';' read -r -a commands <<<"$commands_list"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kov-install.XXXXXX")
 sock=kov-install-$$
+socks=()   # the tmux servers started, one per run on a terminal
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
+  for s in "${socks[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -132,11 +133,10 @@ else
   echo "install_test: no C compiler: the pages' C examples were not tried" >&2
 fi
 
-# kovhelp on a terminal, from another directory, with the installed manual
-# named through KOVHELP; then kovhelp-tmux's popup command from above, which
-# finds kovhelp and its manual by itself. (Once kovhelp looks in its installed
-# data directory by itself, a run without KOVHELP must show the manual too:
-# add that case here then.)
+# kovhelp on a terminal, from another directory: with the installed manual
+# named through KOVHELP, and without it (kovhelp looks in its installed data
+# directory by itself); then kovhelp-tmux's popup command from above, which
+# finds kovhelp and its manual by itself too.
 if ! command -v tmux >/dev/null; then
   echo "install_test: tmux is missing: kovhelp was not run on a terminal" >&2
   exit 77
@@ -148,32 +148,38 @@ if [ -e "$prefix/share/kovhelp/XW_HELP0.HLP" ]; then
   title=$(sed 's/`[^;]*;//g; s/^ *//; s/ *$//' "$prefix/share/kovhelp/XW_HELP0.HLP" | awk 'NF && !t { t = $0 } END { print t }')
 fi
 
-# on_terminal NAME COMMAND: runs the shell command on an 80x25 terminal, waits
-# for the manual's title, presses Esc, and fails unless the command ends with
-# status 0 having shown the title. Sets shown.
+# on_terminal NAME ENV COMMAND: runs the shell command with env's arguments
+# ENV on an 80x25 terminal, waits for the manual's title, presses Esc, and
+# fails unless the command ends with status 0 having shown the title.
+# Sets shown.
 on_terminal() {
-  local name=$1 command=$2
+  local name=$1 env_args=$2 command=$3
+  # A server of its own per run: a socket name is not free again right
+  # after kill-server.
+  local run_sock=$sock-$name
+  socks+=("$run_sock")
   # The pane's shell writes the exit status to a file: tmux 3.3 can mark a
   # pane dead before it has read the status, and then never shows it.
   local status_file=$scratch/$name.status
-  tmux -L "$sock" -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
-    "env -u KOVHELP TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
+  tmux -L "$run_sock" -f /dev/null new-session -d -s kov -x 80 -y 25 \
+    "env $env_args TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo \$? >$status_file.tmp; mv $status_file.tmp $status_file; sleep 30"
   local deadline=$((SECONDS + 20))
   shown=0
   until [ -s "$status_file" ]; do
-    if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$sock" capture-pane -p -t "$name" | grep -qF "$title"; then
+    if [ -n "$title" ] && [ $shown -eq 0 ] && tmux -L "$run_sock" capture-pane -p -t kov | grep -qF "$title"; then
       shown=1
-      tmux -L "$sock" send-keys -t "$name" Escape
+      tmux -L "$run_sock" send-keys -t kov Escape
     fi
-    [ $SECONDS -lt $deadline ] || fail "$name did not end (screen below)$(tmux -L "$sock" capture-pane -p -t "$name")"
+    [ $SECONDS -lt $deadline ] || fail "$name did not end (screen below)$(tmux -L "$run_sock" capture-pane -p -t kov)"
     sleep 0.05
   done
   local ending
   ending=$(cat "$status_file")
-  [ "$ending" = 0 ] || fail "$name ended with status $ending$(tmux -L "$sock" capture-pane -p -t "$name")"
-  [ -z "$title" ] || [ $shown -eq 1 ] || fail "$name ended without showing its installed manual ($title)"
+  [ "$ending" = 0 ] || fail "$name ($env_args) ended with status $ending$(tmux -L "$run_sock" capture-pane -p -t kov)"
+  [ -z "$title" ] || [ $shown -eq 1 ] || fail "$name ($env_args) ended without showing its installed manual ($title)"
 }
-on_terminal kovhelp "KOVHELP=$prefix/share/kovhelp $prefix/bin/kovhelp XW_HELP0.HLP"
-on_terminal kovhelp-tmux "$popup_command"
+on_terminal kovhelp "KOVHELP=$prefix/share/kovhelp" "$prefix/bin/kovhelp XW_HELP0.HLP"
+on_terminal kovhelp-alone "-u KOVHELP" "$prefix/bin/kovhelp XW_HELP0.HLP"
+on_terminal kovhelp-tmux "-u KOVHELP" "$popup_command"
 [ ! -e "${popup_words[2]}" ] || fail "the popup left its screen snapshot behind"
 echo "install_test: installed into $prefix and ran every program; kovhelp's manual shown: $shown"

@@ -303,3 +303,37 @@ TEST(PcKeymap, NoInputStreamCrashesOrSticksTheDecoder)
     ASSERT_EQ(pc_keymap_feed(d, false, 'a', t, out), 1);
     EXPECT_EQ(out[0].word, 0x1E61);
 }
+
+TEST(PcKeymap, SgrMouseReportsAreReadAndDamagedOnesGiveNothing)
+{
+    struct MouseCase { const char* what; std::string in; bool ready; PcMouseReport want; };
+    const std::vector<MouseCase> cases = {
+        {"left press", "\x1b[<0;3;4M", true, {0, 2, 3, false}},
+        {"left release", "\x1b[<0;3;4m", true, {0, 2, 3, true}},
+        {"wheel down", "\x1b[<65;80;25M", true, {65, 79, 24, false}},
+        {"wheel right with Shift", "\x1b[<71;1;1M", true, {71, 0, 0, false}},
+        {"a wide terminal", "\x1b[<2;300;120M", true, {2, 299, 119, false}},
+        {"column 0", "\x1b[<0;0;4M", false, {}},
+        {"two numbers", "\x1b[<0;4M", false, {}},
+        {"four numbers", "\x1b[<0;1;1;1M", false, {}},
+        {"empty number", "\x1b[<0;;4M", false, {}},
+        {"a colon inside", "\x1b[<0:1;3;4M", false, {}},
+        {"another final", "\x1b[<0;1;1~", false, {}},
+        {"huge number", "\x1b[<0;99999;1M", false, {}},
+    };
+    for (const MouseCase& c : cases) {
+        PcKeyDecoder d = make_decoder();
+        EXPECT_EQ(words(decode(d, chars(c.in))), "") << c.what << ": no key";
+        EXPECT_EQ(d.mouse_ready, c.ready) << c.what;
+        if (!c.ready || !d.mouse_ready)
+            continue;
+        EXPECT_EQ(d.mouse.code, c.want.code) << c.what;
+        EXPECT_EQ(d.mouse.col, c.want.col) << c.what;
+        EXPECT_EQ(d.mouse.row, c.want.row) << c.what;
+        EXPECT_EQ(d.mouse.release, c.want.release) << c.what;
+    }
+    // A key right after a report still arrives.
+    PcKeyDecoder d = make_decoder();
+    EXPECT_EQ(words(decode(d, chars("\x1b[<0;3;4Ma"))), "1E61 ");
+    EXPECT_TRUE(d.mouse_ready);
+}

@@ -265,3 +265,83 @@ TEST(PcCursesMouse, DoubleClickCountsTwoPressesHoweverTheReadsSplitIt)
         }
     }
 }
+
+namespace {
+
+// A wheel step at a cell: button 64 up, 65 down, +4 with Shift held.
+std::string wheel_report(bool sgr, int button, int col, int row)
+{
+    if (sgr)
+        return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M";
+    return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) +
+           static_cast<char>(33 + row);
+}
+
+}  // namespace
+
+TEST_F(PcMouse, WheelStepsAddUpUntilReadAndAreNoPresses)
+{
+    call(0x04, 0, 80, 40);
+    pc_mouse_wheel(160, 96, 1, 0);
+    pc_mouse_wheel(160, 96, 2, -1);
+    PcRegs w = call(0x11);
+    EXPECT_EQ(w.ax, 0x574D) << "the driver has a wheel";
+    EXPECT_EQ(static_cast<int16_t>(w.bx), 3);
+    EXPECT_EQ(static_cast<int16_t>(w.cx), -1);
+    EXPECT_EQ(w.si, 160);
+    EXPECT_EQ(w.di, 96);
+    w = call(0x11);
+    EXPECT_EQ(w.bx, 0) << "reading clears the counts";
+    EXPECT_EQ(w.cx, 0);
+    for (int i = 0; i < 100000; ++i)
+        pc_mouse_wheel(0, 0, -1, 0);
+    EXPECT_EQ(static_cast<int16_t>(call(0x11).bx), -0x7FFF) << "a storm stays a 16-bit count";
+    for (uint16_t b = 0; b < 3; ++b) {
+        EXPECT_EQ(call(0x05, b).bx, 0) << "button " << b << ": no press counted";
+        EXPECT_EQ(call(0x06, b).bx, 0) << "button " << b << ": no release counted";
+    }
+    EXPECT_EQ(call(0x03).bx, 0) << "no button down";
+}
+
+TEST(PcCursesMouse, WheelReachesTheWheelCountInBothEncodingsAndNeverThePresses)
+{
+    ASSERT_EQ(pc_test_start(), 0);
+    struct Term { const char* name; bool sgr; };
+    for (const Term t : {Term{"tmux-256color", false}, Term{"xterm-256color", true}}) {
+        pc_mouse_reset_state();
+        PtyTerminal pty(t.name);
+        if (!pty.ok())
+            GTEST_SKIP() << "no pseudo-terminal or no description " << t.name;
+        // A click, three steps down and one up between, then a second click.
+        ASSERT_TRUE(pty.arrive(left_report(t.sgr, true, 40, 12) + left_report(t.sgr, false, 40, 12)));
+        ASSERT_TRUE(pty.arrive(wheel_report(t.sgr, 65, 30, 5) + wheel_report(t.sgr, 65, 30, 5)));
+        ASSERT_TRUE(pty.arrive(wheel_report(t.sgr, 64, 30, 5)));
+        ASSERT_TRUE(pty.arrive(wheel_report(t.sgr, 65, 31, 6)));
+        ASSERT_TRUE(pty.arrive(left_report(t.sgr, true, 40, 12) + left_report(t.sgr, false, 40, 12)));
+        PcRegs w = call(0x11);
+        EXPECT_EQ(static_cast<int16_t>(w.bx), 2) << t.name << ": rows turned down";
+        EXPECT_EQ(w.cx, 0) << t.name;
+        EXPECT_EQ(w.si, 31 * 8) << t.name << ": the cell of the last turn";
+        EXPECT_EQ(w.di, 6 * 8) << t.name;
+        EXPECT_EQ(call(0x05, 0).bx, 2) << t.name << ": the two clicks, nothing more";
+        EXPECT_EQ(call(0x05, 1).bx, 0) << t.name;
+        EXPECT_EQ(call(0x05, 2).bx, 0) << t.name;
+        EXPECT_EQ(call(0x03).bx, 0) << t.name << ": no button left down";
+        if (t.sgr) {
+            // Shift turns it sideways (the older encoding cannot say which way).
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 69, 30, 5) + wheel_report(true, 69, 30, 5)));
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 68, 30, 5)));
+            w = call(0x11);
+            EXPECT_EQ(w.bx, 0);
+            EXPECT_EQ(static_cast<int16_t>(w.cx), 1) << "columns turned right";
+            // The sideways wheel (66 left, 67 right) is a turn, not a right-button press.
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 67, 30, 5) + wheel_report(true, 67, 30, 5)));
+            ASSERT_TRUE(pty.arrive(wheel_report(true, 66, 30, 5) + wheel_report(true, 67, 30, 5)));
+            w = call(0x11);
+            EXPECT_EQ(w.bx, 0);
+            EXPECT_EQ(static_cast<int16_t>(w.cx), 2);
+            EXPECT_EQ(call(0x05, 1).bx, 0) << "no right-button press";
+            EXPECT_EQ(call(0x03).bx, 0) << "no button held down";
+        }
+    }
+}

@@ -295,11 +295,13 @@ TEST_F(PresenterE2e, UnknownTerminalTypeIsRefusedUntouched)
     EXPECT_FALSE(vt.altscreen_ever());
 }
 
-TEST_F(PresenterE2e, ShrinkingBelowTheScreenClipsAndGrowingBackRedraws)
+TEST_F(PresenterE2e, ShrinkingBelowTheScreenShowsANoticeAndGrowingBackRedraws)
 {
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
     vt.resize(10, 30);
+    ASSERT_TRUE(vt.wait_for_text("pc_paint_demo needs 80x25", kWait)) << vt.screen_text();
+    EXPECT_EQ(vt.row_text(5), "  pc_paint_demo needs 80x25   ") << "centred, nothing else drawn";
     vt.send("x");
     vt.wait_quiet(50, kPresenterWait);
     vt.resize(25, 80);
