@@ -102,14 +102,20 @@ TEST(KovhelpModernE2e, AWheelStormEndsAtTheBottomAndKeysStillCount)
     vt.wait_quiet(100, kStepMs);
     EXPECT_TRUE(vt.screen_contains("Line:   2 Col:   1")) << vt.screen_text();
     EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos) << vt.screen_text();
-    vt.send(storm);
-    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Line:   1 "); }, kStepMs));
-    vt.wait_quiet(50, kStepMs);
-    const std::string page = vt.row_text(1);
-    // At the bottom limit: the last page does not move any further.
+    // The last page, as Ctrl-PgDn shows it; then back to the top.
     vt.send_key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL);
-    vt.wait_quiet(50, kStepMs);
-    EXPECT_EQ(vt.row_text(1), page) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Line:   2 "); }, kStepMs));
+    vt.wait_quiet(100, kStepMs);
+    const std::string last_page = vt.row_text(1);
+    vt.send_key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
+    ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
+    // A storm from the top ends on that page (however many passes it takes on
+    // a loaded machine), and one more turn down does not move it.
+    vt.send(storm);
+    ASSERT_TRUE(vt.wait_for([&] { return vt.row_text(1) == last_page; }, kStepMs)) << vt.screen_text();
+    vt.send("\x1b[<65;20;10M");
+    vt.wait_quiet(100, kStepMs);
+    EXPECT_EQ(vt.row_text(1), last_page) << vt.screen_text();
     ASSERT_TRUE(quit(vt));
 }
 
