@@ -17,12 +17,12 @@
 
 namespace {
 
-const char* LAST[] = {"SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "MILLER", "DAVIS", "GARCIA",
-                      "WILSON", "ANDERSON", "TAYLOR", "THOMAS", "MOORE", "MARTIN", "JACKSON", "WHITE",
-                      "HARRIS", "CLARK", "LEWIS", "ROBINSON", "WALKER", "YOUNG", "ALLEN", "KING",
-                      "WRIGHT", "SCOTT", "HILL", "GREEN", "ADAMS", "BAKER", "NELSON", "CARTER"};
-const char* FIRST[] = {"JAMES", "MARY", "ROBERT", "PATRICIA", "JOHN", "JENNIFER", "MICHAEL", "LINDA",
-                       "DAVID", "ELIZABETH", "WILLIAM", "BARBARA", "RICHARD", "SUSAN", "JOSEPH", "JESSICA"};
+const char* LAST[] = {"SMITH",  "JOHNSON",  "WILLIAMS", "BROWN",    "JONES",  "MILLER", "DAVIS",   "GARCIA",
+                      "WILSON", "ANDERSON", "TAYLOR",   "THOMAS",   "MOORE",  "MARTIN", "JACKSON", "WHITE",
+                      "HARRIS", "CLARK",    "LEWIS",    "ROBINSON", "WALKER", "YOUNG",  "ALLEN",   "KING",
+                      "WRIGHT", "SCOTT",    "HILL",     "GREEN",    "ADAMS",  "BAKER",  "NELSON",  "CARTER"};
+const char* FIRST[] = {"JAMES", "MARY",      "ROBERT",  "PATRICIA", "JOHN",    "JENNIFER", "MICHAEL", "LINDA",
+                       "DAVID", "ELIZABETH", "WILLIAM", "BARBARA",  "RICHARD", "SUSAN",    "JOSEPH",  "JESSICA"};
 const char* STREET[] = {"MAIN ST", "OAK AVE", "PINE RD", "MAPLE DR", "CEDAR LN", "ELM ST", "LAKE RD", "HILL ST"};
 const char* CITY[] = {"SPRINGFIELD", "FRANKLIN", "GREENVILLE", "CLINTON", "SALEM", "FAIRVIEW", "MADISON", "GEORGETOWN"};
 const char* STATE[] = {"CT", "NY", "PA", "NC", "CA", "TX", "OR", "MI", "OH", "CO"};  // by call area 1..9, 0
@@ -33,34 +33,40 @@ struct Gen {
     explicit Gen(uint64_t seed) : rng(seed) {}
     int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
     char letter() { return static_cast<char>('A' + below(26)); }
-    std::string call() {
+    std::string call()
+    {
         int area = below(10);
         std::string c;
         switch (below(10)) {
-        case 0: c = std::string(1, "KWN"[below(3)]) + char('0' + area) + letter() + letter(); break;          // 1x2
-        case 1: case 2: case 3:
-            c = std::string(1, "KWN"[below(3)]) + char('0' + area) + letter() + letter() + letter(); break;  // 1x3
-        case 4: c = std::string("A") + char('A' + below(12)) + char('0' + area) + letter(); break;            // 2x1
-        case 5: case 6:
-            c = std::string(1, "KWNA"[below(4)]) + letter() + char('0' + area) + letter() + letter(); break;  // 2x2
-        default: c = std::string(1, "KWN"[below(3)]) + letter() + char('0' + area) + letter() + letter() + letter();  // 2x3
+        case 0: c = std::string(1, "KWN"[below(3)]) + char('0' + area) + letter() + letter(); break;  // 1x2
+        case 1:
+        case 2:
+        case 3: c = std::string(1, "KWN"[below(3)]) + char('0' + area) + letter() + letter() + letter(); break;  // 1x3
+        case 4: c = std::string("A") + char('A' + below(12)) + char('0' + area) + letter(); break;               // 2x1
+        case 5:
+        case 6: c = std::string(1, "KWNA"[below(4)]) + letter() + char('0' + area) + letter() + letter(); break;  // 2x2
+        default:
+            c = std::string(1, "KWN"[below(3)]) + letter() + char('0' + area) + letter() + letter() + letter();  // 2x3
         }
         return c;
     }
-    std::string record(const std::string& call) {
+    std::string record(const std::string& call)
+    {
         int area = call[call.find_first_of("0123456789")] - '0';
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%s,%s,,%s,%c,%02d/%02d/%d,,%d %s,,%s,%s,%05d,%c,,",
-                      call.c_str(), LAST[below(32)], FIRST[below(16)], letter(), 1 + below(12), 1 + below(28),
-                      2026 + below(10), 1 + below(9899), STREET[below(8)], CITY[below(8)],
-                      STATE[area == 0 ? 9 : area - 1], below(99999), CLASSES[below(10)]);
+        std::snprintf(buf, sizeof buf, "%s,%s,,%s,%c,%02d/%02d/%d,,%d %s,,%s,%s,%05d,%c,,", call.c_str(),
+                      LAST[below(32)], FIRST[below(16)], letter(), 1 + below(12), 1 + below(28), 2026 + below(10),
+                      1 + below(9899), STREET[below(8)], CITY[below(8)], STATE[area == 0 ? 9 : area - 1], below(99999),
+                      CLASSES[below(10)]);
         return buf;
     }
 };
 
-const char HEADER[] = "CALL,LASTNAME,SUFFIX,FIRSTNAME,INITIAL,EXPDATE,BIRDATE,ADDR1,ADDR2,CITY,STATE,ZIP,LCLASS,OLDCALL,DELETED\n";
+const char HEADER[] =
+    "CALL,LASTNAME,SUFFIX,FIRSTNAME,INITIAL,EXPDATE,BIRDATE,ADDR1,ADDR2,CITY,STATE,ZIP,LCLASS,OLDCALL,DELETED\n";
 
-FILE* open_out(const std::string& dir, const char* name) {
+FILE* open_out(const std::string& dir, const char* name)
+{
     std::string p = dir + "/" + name;
     FILE* f = std::fopen(p.c_str(), "w");
     if (!f) {
@@ -72,7 +78,8 @@ FILE* open_out(const std::string& dir, const char* name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: tavlin-bench-gen OUTDIR [COUNT [SEED [EXTRA]]]\n");
         return 2;
@@ -87,7 +94,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> calls;
     while (calls.size() < count + extra) {
         std::string c = g.call();
-        if (seen.insert(c).second) calls.push_back(c);
+        if (seen.insert(c).second)
+            calls.push_back(c);
     }
     FILE* base = open_out(dir, "base.csv");
     FILE* more = open_out(dir, "extra.csv");
@@ -112,7 +120,8 @@ int main(int argc, char** argv) {
     // Queries: callsigns of the sorted blocks, callsigns not present, and the
     // appended ones.
     FILE* found = open_out(dir, "found.txt");
-    for (int i = 0; i < 1000; ++i) std::fprintf(found, "%s\n", calls[static_cast<size_t>(g.below(static_cast<int>(count)))].c_str());
+    for (int i = 0; i < 1000; ++i)
+        std::fprintf(found, "%s\n", calls[static_cast<size_t>(g.below(static_cast<int>(count)))].c_str());
     std::fclose(found);
     FILE* missing = open_out(dir, "missing.txt");
     for (int i = 0; i < 1000;) {

@@ -23,15 +23,18 @@ std::string g_db;
 std::string g_queries;
 constexpr size_t LOOKUPS = 100000;
 
-std::vector<std::string> load(const std::string& name) {
+std::vector<std::string> load(const std::string& name)
+{
     std::vector<std::string> v;
     std::ifstream f(g_queries + "/" + name);
     for (std::string l; std::getline(f, l);)
-        if (!l.empty()) v.push_back(l);
+        if (!l.empty())
+            v.push_back(l);
     return v;
 }
 
-void run_set(benchmark::State& state, const char* file, bool expect_found) {
+void run_set(benchmark::State& state, const char* file, bool expect_found)
+{
     std::vector<std::string> q = load(file);
     if (q.empty()) {
         state.SkipWithError((std::string("no queries in ") + file).c_str());
@@ -52,7 +55,8 @@ void run_set(benchmark::State& state, const char* file, bool expect_found) {
             int rc = lookup::lkp_lookup(g_db.c_str(), q[i % q.size()].c_str(), &out, msg);
             auto t1 = std::chrono::steady_clock::now();
             us[i] = std::chrono::duration<double, std::micro>(t1 - t0).count();
-            if ((rc == lookup::LKP_MSG_NONE) != expect_found) ++wrong;
+            if ((rc == lookup::LKP_MSG_NONE) != expect_found)
+                ++wrong;
         }
         after = lookup::lkp_stats;
     }
@@ -65,7 +69,8 @@ void run_set(benchmark::State& state, const char* file, bool expect_found) {
     state.counters["probes"] = per(after.probes, before.probes);
     state.counters["cache_hits"] = per(after.cache_hits, before.cache_hits);
     state.counters["data_bytes"] = per(after.data_bytes, before.data_bytes);
-    if (wrong) state.SkipWithError((std::to_string(wrong) + " lookups gave the wrong outcome").c_str());
+    if (wrong)
+        state.SkipWithError((std::to_string(wrong) + " lookups gave the wrong outcome").c_str());
 }
 
 void BM_found(benchmark::State& s) { run_set(s, "found.txt", true); }
@@ -77,7 +82,8 @@ BENCHMARK(BM_chain_only)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: tavlin-bench-lookup DBDIR QUERYDIR [benchmark flags]\n");

@@ -97,8 +97,7 @@ int main(int argc, char** argv)
     if (!load_once(&doc, argv[1], &lines, &keywords))
         return 1;
     std::string last = doc.lines[doc.line_count - 1];
-    for (int16_t i = doc.line_count - 1; i >= 0 && last.empty(); i--)
-        last = doc.lines[i];   // page fill lines are empty
+    for (int16_t i = doc.line_count - 1; i >= 0 && last.empty(); i--) last = doc.lines[i];  // page fill lines are empty
     const size_t word = last.find_first_not_of(' ');
     const std::string pattern = last.substr(word, last.find(' ', word) - word);
     std::vector<double> search_ms, search_cpu_ms;
@@ -122,10 +121,11 @@ int main(int argc, char** argv)
     std::sort(load_ms.begin(), load_ms.end());
     std::sort(free_ms.begin(), free_ms.end());
     std::sort(load_cpu_ms.begin(), load_cpu_ms.end());
-    std::printf("lines %d keywords %d runs %d load_ms median %.2f fastest %.2f cpu_ms median %.2f "
-                "free_ms median %.2f\n",
-                lines, keywords, runs, load_ms[load_ms.size() / 2], load_ms[0],
-                load_cpu_ms[load_cpu_ms.size() / 2], free_ms[free_ms.size() / 2]);
+    std::printf(
+        "lines %d keywords %d runs %d load_ms median %.2f fastest %.2f cpu_ms median %.2f "
+        "free_ms median %.2f\n",
+        lines, keywords, runs, load_ms[load_ms.size() / 2], load_ms[0], load_cpu_ms[load_cpu_ms.size() / 2],
+        free_ms[free_ms.size() / 2]);
     pc_stop();
     return 0;
 }

@@ -11,14 +11,14 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t con_columns;        // screen columns
-extern uint8_t con_rows;           // screen rows: 25, 43 or 50
+extern uint8_t con_columns;  // screen columns
+extern uint8_t con_rows;     // screen rows: 25, 43 or 50
 // Text buffer cell (0, 0); cell (x, y) is at byte 2 * (y * con_columns + x):
 // the character byte, then the attribute byte.
 extern uint8_t* con_video;
-extern uint16_t con_mode_kind;     // 7 monochrome, 2 black-and-white 80 columns, 3 colour
-extern uint16_t con_desqview;      // 1 when the DESQview multitasker answered
-extern uint16_t con_ega_or_better; // flags set by vid_detect_ega_vga
+extern uint16_t con_mode_kind;      // 7 monochrome, 2 black-and-white 80 columns, 3 colour
+extern uint16_t con_desqview;       // 1 when the DESQview multitasker answered
+extern uint16_t con_ega_or_better;  // flags set by vid_detect_ega_vga
 extern uint16_t con_ega;
 extern uint16_t con_vga;
 extern uint16_t con_glyph_height;  // bytes per glyph of the graphics-mode text font (start 8)

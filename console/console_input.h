@@ -16,29 +16,25 @@
 #include <cstdint>
 
 // Key codes of the keys the layers above name.
-constexpr uint16_t KBD_BACKSPACE = 8, KBD_TAB = 9, KBD_CTRL_ENTER = 10,
-                   KBD_ENTER = 13, KBD_ESC = 27;
+constexpr uint16_t KBD_BACKSPACE = 8, KBD_TAB = 9, KBD_CTRL_ENTER = 10, KBD_ENTER = 13, KBD_ESC = 27;
 constexpr uint16_t KBD_SHIFT_TAB = 0x10F;
 constexpr uint16_t KBD_F1 = 0x13B, KBD_F10 = 0x144;
-constexpr uint16_t KBD_HOME = 0x147, KBD_UP = 0x148, KBD_PGUP = 0x149,
-                   KBD_LEFT = 0x14B, KBD_RIGHT = 0x14D, KBD_END = 0x14F,
-                   KBD_DOWN = 0x150, KBD_PGDN = 0x151, KBD_INS = 0x152,
-                   KBD_DEL = 0x153;
-constexpr uint16_t KBD_CTRL_LEFT = 0x173, KBD_CTRL_RIGHT = 0x174,
-                   KBD_CTRL_END = 0x175, KBD_CTRL_PGDN = 0x176,
+constexpr uint16_t KBD_HOME = 0x147, KBD_UP = 0x148, KBD_PGUP = 0x149, KBD_LEFT = 0x14B, KBD_RIGHT = 0x14D,
+                   KBD_END = 0x14F, KBD_DOWN = 0x150, KBD_PGDN = 0x151, KBD_INS = 0x152, KBD_DEL = 0x153;
+constexpr uint16_t KBD_CTRL_LEFT = 0x173, KBD_CTRL_RIGHT = 0x174, KBD_CTRL_END = 0x175, KBD_CTRL_PGDN = 0x176,
                    KBD_CTRL_HOME = 0x177, KBD_CTRL_PGUP = 0x184;
 
 // Kinds of the last input event.
 constexpr uint8_t KBD_EVENT_KEY = 0, KBD_EVENT_MOUSE = 1, KBD_EVENT_WHEEL = 2;
 
 // The last input event.
-extern uint8_t kbd_event_kind;   // KBD_EVENT_*: 0 keyboard, 1 mouse press, 2 wheel turn
-extern uint16_t kbd_key;         // key code of the last key read
-extern uint16_t kbd_shift;       // BIOS shift-state byte read right after it
-extern uint16_t mou_col;         // text cell of the last reported press
+extern uint8_t kbd_event_kind;  // KBD_EVENT_*: 0 keyboard, 1 mouse press, 2 wheel turn
+extern uint16_t kbd_key;        // key code of the last key read
+extern uint16_t kbd_shift;      // BIOS shift-state byte read right after it
+extern uint16_t mou_col;        // text cell of the last reported press
 extern uint16_t mou_row;
-extern uint8_t mou_button;       // 0 left, 1 right, 2 middle
-extern uint8_t mou_clicks;       // 1 single press, 2 or more a double press
+extern uint8_t mou_button;  // 0 left, 1 right, 2 middle
+extern uint8_t mou_clicks;  // 1 single press, 2 or more a double press
 
 // The last wheel turn (kbd_poll_wheel): rows turned down (negative: up),
 // columns turned right (negative: left), and the cell it was turned over.
@@ -49,8 +45,8 @@ extern int16_t mou_wheel_cols;
 extern uint16_t mou_wheel_col;
 extern uint16_t mou_wheel_row;
 
-extern uint16_t mou_present;     // the driver's reset status: non-zero when a driver answered
-extern uint32_t mou_last_poll;   // run-time clock value of the last mouse poll
+extern uint16_t mou_present;    // the driver's reset status: non-zero when a driver answered
+extern uint32_t mou_last_poll;  // run-time clock value of the last mouse poll
 
 // Called once per pass by every waiting loop when set; none at start.
 extern void (*kbd_idle_hook)();
@@ -88,8 +84,8 @@ void mou_reset(uint16_t* status, uint16_t* buttons);
 void mou_init();
 // Resets the driver once more when present, then forgets it.
 void mou_term();
-void mou_show();   // present only
-void mou_hide();   // present only; hides nest, each needs a show
+void mou_show();  // present only
+void mou_hide();  // present only; hides nest, each needs a show
 // Buttons down and the pointer's cell; info->count is left as it was.
 void mou_get_state(MouseInfo* info);
 void mou_set_pos(int16_t col, int16_t row);

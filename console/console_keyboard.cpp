@@ -58,10 +58,7 @@ static bool kbd_key_waiting()
 
 // Press counts can exceed what the 8-bit click count holds; many presses
 // stay "many" rather than wrapping round to few.
-static uint8_t mou_click_count(uint32_t presses)
-{
-    return static_cast<uint8_t>(presses > 255 ? 255 : presses);
-}
+static uint8_t mou_click_count(uint32_t presses) { return static_cast<uint8_t>(presses > 255 ? 255 : presses); }
 
 int kbd_poll_event()
 {
@@ -120,7 +117,7 @@ int kbd_wait_event()
         int r = kbd_poll_event();
         if (r)
             return r;
-        pc_idle_for_input();   // presents and sleeps until input or the next tick
+        pc_idle_for_input();  // presents and sleeps until input or the next tick
     }
 }
 

@@ -9,7 +9,7 @@ uint16_t mou_present = 0;
 
 static uint16_t mou_row_units()
 {
-    return con_cell_height != 0 ? con_cell_height : 8;   // never divide by a cleared global
+    return con_cell_height != 0 ? con_cell_height : 8;  // never divide by a cleared global
 }
 
 static PcRegs mou_call(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
@@ -23,10 +23,7 @@ static PcRegs mou_call(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint
     return r;
 }
 
-static uint16_t mou_units(int16_t cells, uint16_t per_cell)
-{
-    return static_cast<uint16_t>(cells * per_cell);
-}
+static uint16_t mou_units(int16_t cells, uint16_t per_cell) { return static_cast<uint16_t>(cells * per_cell); }
 
 void mou_reset(uint16_t* status, uint16_t* buttons)
 {
@@ -75,10 +72,7 @@ void mou_get_state(MouseInfo* info)
     info->row = static_cast<uint16_t>(r.dx / mou_row_units());
 }
 
-void mou_set_pos(int16_t col, int16_t row)
-{
-    mou_call(0x04, 0, mou_units(col, 8), mou_units(row, mou_row_units()));
-}
+void mou_set_pos(int16_t col, int16_t row) { mou_call(0x04, 0, mou_units(col, 8), mou_units(row, mou_row_units())); }
 
 static void mou_counter_info(uint16_t function, uint16_t button, MouseInfo* info)
 {
@@ -98,7 +92,7 @@ void mou_wheel_info(MouseWheel* wheel)
     if (!mou_present)
         return;
     PcRegs r = mou_call(0x11);
-    if (r.ax != 0x574D)   // a driver without the wheel
+    if (r.ax != 0x574D)  // a driver without the wheel
         return;
     wheel->rows = static_cast<int16_t>(r.bx);
     wheel->cols = static_cast<int16_t>(r.cx);

@@ -42,7 +42,7 @@ void tmr_set_rate(uint16_t divisor)
         return;
     pc_cli();
     tmr_chain_ratio = divisor == 0 ? 1u : 65535u / divisor;
-    pc_out(0x43, 0x36);   // channel 0, low byte then high byte, mode 3, binary
+    pc_out(0x43, 0x36);  // channel 0, low byte then high byte, mode 3, binary
     pc_out(0x40, pc_lo(divisor));
     pc_out(0x40, pc_hi(divisor));
     pc_sti();
@@ -68,7 +68,7 @@ void tmr_tick_handler()
     ++tmr_chain_count;
     if (tmr_chain_count >= tmr_chain_ratio) {
         if (PcIsr previous = tmr_previous)
-            previous();   // acknowledges the interrupt controller itself
+            previous();  // acknowledges the interrupt controller itself
         else
             pc_out(0x20, 0x20);
         tmr_chain_count = 0;
@@ -88,7 +88,7 @@ void snd_tone(uint16_t frequency, uint16_t duration)
     if ((pc_in(0x61) & 0x03) == 0) {
         // Mode first: it stops channel 2 until the new count is in, so
         // opening the gate does not sound the previous tone's pitch meanwhile.
-        pc_out(0x43, 0xB6);   // channel 2, low byte then high byte, mode 3, binary
+        pc_out(0x43, 0xB6);  // channel 2, low byte then high byte, mode 3, binary
         pc_out(0x61, static_cast<uint8_t>(pc_in(0x61) | 0x03));
     }
     pc_out(0x42, pc_lo(count));

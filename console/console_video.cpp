@@ -22,7 +22,8 @@ static PcIsr saved_ctrl_c = nullptr;
 static PcIsr saved_ctrl_break = nullptr;
 static bool vectors_saved = false;
 
-void con_video_reset() {
+void con_video_reset()
+{
     con_columns = 0;
     con_rows = 0;
     con_video = nullptr;
@@ -38,25 +39,30 @@ void con_video_reset() {
     vectors_saved = false;
 }
 
-void vid_detect_mode() {
+void vid_detect_mode()
+{
     PcRegs r;
     r.ax = 0x0F00;
     pc_int10(r);
     con_mode_kind = pc_lo(r.ax);
-    if (con_mode_kind != 2 && con_mode_kind != 7) con_mode_kind = 3;
+    if (con_mode_kind != 2 && con_mode_kind != 7)
+        con_mode_kind = 3;
 }
 
-int16_t vid_detect_rows() {
+int16_t vid_detect_rows()
+{
     PcRegs r;
     r.ax = 0x1130;
     r.bx = 0x0000;
     pc_int10(r);
     int rows = pc_lo(r.dx) + 1;
-    if (rows == 25 || rows == 43 || rows == 50) return static_cast<int16_t>(rows);
+    if (rows == 25 || rows == 43 || rows == 50)
+        return static_cast<int16_t>(rows);
     return 25;
 }
 
-uint8_t* vid_locate_buffer() {
+uint8_t* vid_locate_buffer()
+{
     con_desqview = 0;
     uint16_t seg = con_mode_kind == 7 ? PC_SEG_TEXT_MONO : PC_SEG_TEXT_COLOR;
     uint8_t* buffer = pc_mem(seg, 0);
@@ -73,18 +79,21 @@ uint8_t* vid_locate_buffer() {
         v.ax = 0xFE00;
         v.ptr = buffer;
         pc_int10(v);
-        if (v.ptr != nullptr) buffer = v.ptr;
+        if (v.ptr != nullptr)
+            buffer = v.ptr;
     }
     return buffer;
 }
 
-void vid_set_text_mode() {
+void vid_set_text_mode()
+{
     PcRegs r;
     r.ax = 0x0003;
     pc_int10(r);
 }
 
-void vid_load_8x8_font() {
+void vid_load_8x8_font()
+{
     // The BIOS would rescale the cursor while the font changes unless its
     // cursor emulation is off (bit 0 of the EGA miscellaneous word).
     uint16_t misc = pc_peek16(PC_SEG_BIOS_DATA, PC_OFF_EGA_MISC);
@@ -96,14 +105,16 @@ void vid_load_8x8_font() {
     pc_poke16(PC_SEG_BIOS_DATA, PC_OFF_EGA_MISC, misc);
 }
 
-int16_t vid_detect_ega_vga() {
+int16_t vid_detect_ega_vga()
+{
     con_ega = 0;
     con_vga = 0;
     PcRegs r;
     r.ax = 0x1200;
     r.bx = 0x0010;
     pc_int10(r);
-    if (pc_lo(r.bx) == 0x10) return 0;  // BL unchanged: neither EGA nor VGA
+    if (pc_lo(r.bx) == 0x10)
+        return 0;  // BL unchanged: neither EGA nor VGA
     con_ega_or_better = 1;
     PcRegs d;
     d.ax = 0x1A00;
@@ -116,26 +127,30 @@ int16_t vid_detect_ega_vga() {
     return 1;
 }
 
-uint8_t vid_mono_attr(uint8_t attr) {
-    if (con_mode_kind == 3) return attr;
+uint8_t vid_mono_attr(uint8_t attr)
+{
+    if (con_mode_kind == 3)
+        return attr;
     uint8_t result = ((attr & 0x70) == 0x70) ? 0x70 : 0x07;
-    if ((attr & 0x0F) >= 8) result |= 0x08;
-    if (attr & 0x80) result |= 0x80;
+    if ((attr & 0x0F) >= 8)
+        result |= 0x08;
+    if (attr & 0x80)
+        result |= 0x80;
     return result;
 }
 
-uint8_t vid_swap_attr(uint8_t attr) {
-    return static_cast<uint8_t>(((attr & 0xF0) >> 4) | ((attr & 0x07) << 4));
-}
+uint8_t vid_swap_attr(uint8_t attr) { return static_cast<uint8_t>(((attr & 0xF0) >> 4) | ((attr & 0x07) << 4)); }
 
-void con_break_handler() {
+void con_break_handler()
+{
     // Installed for INT 23h and INT 1Bh: the DOS Ctrl-C action and the BIOS
     // Ctrl-Break action do nothing while it is in place.
 }
 
 void con_set_video(uint8_t* buffer) { con_video = buffer; }
 
-void con_init() {
+void con_init()
+{
     vid_detect_mode();
     con_columns = 80;
     con_rows = static_cast<uint8_t>(vid_detect_rows());
@@ -144,14 +159,16 @@ void con_init() {
     con_video = vid_locate_buffer();
 }
 
-PcIsr con_get_vector(uint8_t n) {
+PcIsr con_get_vector(uint8_t n)
+{
     PcRegs r;
     r.ax = static_cast<uint16_t>(0x3500 | n);
     pc_int21(r);
     return r.isr;
 }
 
-void con_set_vector(uint8_t n, PcIsr isr) {
+void con_set_vector(uint8_t n, PcIsr isr)
+{
     PcRegs r;
     r.ax = static_cast<uint16_t>(0x2500 | n);
     r.isr = isr;
@@ -162,7 +179,8 @@ void con_set_vector(uint8_t n, PcIsr isr) {
 // wn_cursor_hide does the same and also remembers the position for
 // wn_cursor_restore; the console sits below the window layer and only needs
 // the cursor out of sight (con_stop's mode set brings it back).
-static void hide_cursor() {
+static void hide_cursor()
+{
     PcRegs r;
     r.ax = 0x0200;
     r.bx = 0x0000;
@@ -171,7 +189,8 @@ static void hide_cursor() {
 }
 
 // Steps shared by con_start and con_start_mode once the mode and size are set.
-static void finish_start() {
+static void finish_start()
+{
     con_cell_height = 8;
     con_glyph_height = 8;
     con_video = vid_locate_buffer();
@@ -191,7 +210,8 @@ static void finish_start() {
     con_set_vector(0x1B, con_break_handler);
 }
 
-void con_start(int16_t columns, int16_t rows_wanted) {
+void con_start(int16_t columns, int16_t rows_wanted)
+{
     vid_detect_mode();
     if (con_mode_kind == 3) {
         if (rows_wanted <= 25)
@@ -205,7 +225,8 @@ void con_start(int16_t columns, int16_t rows_wanted) {
     finish_start();
 }
 
-void con_start_mode(int16_t mode, int16_t columns, int16_t rows) {
+void con_start_mode(int16_t mode, int16_t columns, int16_t rows)
+{
     vid_detect_mode();  // the mode in effect before the switch, for con_stop
     PcRegs r;
     r.ax = static_cast<uint16_t>(mode & 0xFF);
@@ -216,7 +237,8 @@ void con_start_mode(int16_t mode, int16_t columns, int16_t rows) {
     finish_start();
 }
 
-void con_stop() {
+void con_stop()
+{
     PcRegs r;
     r.ax = static_cast<uint16_t>(con_mode_kind & 0xFF);
     pc_int10(r);
@@ -225,5 +247,6 @@ void con_stop() {
         con_set_vector(0x1B, saved_ctrl_break);
         vectors_saved = false;
     }
-    if (tmr_installed) tmr_remove();
+    if (tmr_installed)
+        tmr_remove();
 }

@@ -35,13 +35,25 @@ const char* dbb_strerror(int code);
 
 // Field numbers, in record order (LKP_FIELDS gives names and widths).
 enum {
-    DBB_F_CALL, DBB_F_LASTNAME, DBB_F_SUFFIX, DBB_F_FIRSTNAME, DBB_F_INITIAL,
-    DBB_F_EXPDATE, DBB_F_BIRDATE, DBB_F_ADDR1, DBB_F_ADDR2, DBB_F_CITY,
-    DBB_F_STATE, DBB_F_ZIP, DBB_F_LCLASS, DBB_F_OLDCALL, DBB_NFIELDS
+    DBB_F_CALL,
+    DBB_F_LASTNAME,
+    DBB_F_SUFFIX,
+    DBB_F_FIRSTNAME,
+    DBB_F_INITIAL,
+    DBB_F_EXPDATE,
+    DBB_F_BIRDATE,
+    DBB_F_ADDR1,
+    DBB_F_ADDR2,
+    DBB_F_CITY,
+    DBB_F_STATE,
+    DBB_F_ZIP,
+    DBB_F_LCLASS,
+    DBB_F_OLDCALL,
+    DBB_NFIELDS
 };
-inline constexpr size_t DBB_RECORD_LEN = DB_MIN_RECORD_LEN; // 131: mark + fields
-inline constexpr size_t DBB_KEY_LEN = IDX_KEY_LEN;          // 7
-inline constexpr uint8_t DBB_DELETED = 0x2A;                // '*'
+inline constexpr size_t DBB_RECORD_LEN = DB_MIN_RECORD_LEN;  // 131: mark + fields
+inline constexpr size_t DBB_KEY_LEN = IDX_KEY_LEN;           // 7
+inline constexpr uint8_t DBB_DELETED = 0x2A;                 // '*'
 
 // One record as it goes into the table: the deletion mark (blank or '*') and
 // the 130 blank-padded field bytes, plus where it came from.
@@ -137,7 +149,9 @@ int dbb_read_fcc(const std::string& dir, bool all_status, dbb_input& in, dbb_dia
 
 // --- the dBASE III table (dbbuild_dbf.cpp) --------------------------------
 inline constexpr size_t DBF_HEADER_LEN = DB_HEADER_LEN;  // 481
-struct dbb_date { int year, month, day; };
+struct dbb_date {
+    int year, month, day;
+};
 // Today's date, or the date of SOURCE_DATE_EPOCH when that is set, for
 // reproducible builds.
 dbb_date dbb_today();
@@ -146,8 +160,7 @@ void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date);
 // Checks that an existing table's header is one this builder writes (version
 // 03h, the 14 fields, record length 131) and that the file size matches the
 // record count. n receives the record count.
-int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size,
-                  uint32_t& n, std::string& err);
+int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size, uint32_t& n, std::string& err);
 
 // --- the block index (dbbuild_index.cpp) ----------------------------------
 struct dbb_entry {
@@ -167,10 +180,10 @@ void dbb_index_image(const std::vector<dbb_entry>& sorted, std::vector<uint8_t>&
 
 // What an index holds, as read back by dbb_index_parse.
 struct dbb_index_info {
-    uint32_t blocks = 0;          // blocks in the file, header included
-    uint32_t chain_first = 0;     // block number the header points at
-    uint32_t chain_last = 0;      // block number that ends the chain
-    std::vector<uint32_t> chain;  // block numbers of the chain, in chain order
+    uint32_t blocks = 0;                    // blocks in the file, header included
+    uint32_t chain_first = 0;               // block number the header points at
+    uint32_t chain_last = 0;                // block number that ends the chain
+    std::vector<uint32_t> chain;            // block numbers of the chain, in chain order
     std::vector<dbb_entry> sorted_entries;  // blocks 1..chain_last, in block order
     std::vector<dbb_entry> chain_entries;   // chain blocks after chain_last (appended)
 };
@@ -181,8 +194,8 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
 // Runs the lookup's search (block probes, then the chain's entries) over an
 // index image in memory; returns the record number, or 0 when not found.
 // probes receives the number of blocks read by the block search.
-uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info& info,
-                          const std::string& call, int* probes);
+uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info& info, const std::string& call,
+                          int* probes);
 
 // --- files (dbbuild_file.cpp) ---------------------------------------------
 // A file written under a temporary name in the target's directory and moved

@@ -26,8 +26,9 @@
 namespace {
 
 // Copies the first n bytes of path into o, with `patch` laid over its start.
-int copy_prefix(const std::string& path, uint64_t n, const uint8_t* patch, size_t patch_len,
-                dbb_out& o, std::string& err) {
+int copy_prefix(const std::string& path, uint64_t n, const uint8_t* patch, size_t patch_len, dbb_out& o,
+                std::string& err)
+{
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) {
         err = path + ": cannot open (" + std::strerror(errno) + ")";
@@ -39,23 +40,27 @@ int copy_prefix(const std::string& path, uint64_t n, const uint8_t* patch, size_
     while (done < n) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), n - done));
         ssize_t got = read(fd, buf.data(), want);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0) {
             err = path + ": read failed while copying (" + (got < 0 ? std::strerror(errno) : "file shrank") + ")";
             rc = DBB_ERR_DATABASE;
             break;
         }
         for (size_t i = 0; i < static_cast<size_t>(got); ++i)
-            if (done + i < patch_len) buf[i] = patch[done + i];
+            if (done + i < patch_len)
+                buf[i] = patch[done + i];
         rc = dbb_out_write(o, buf.data(), static_cast<size_t>(got), err);
-        if (rc != DBB_OK) break;
+        if (rc != DBB_OK)
+            break;
         done += static_cast<uint64_t>(got);
     }
     close(fd);
     return rc;
 }
 
-std::string key_text(const char* key) {
+std::string key_text(const char* key)
+{
     size_t n = DBB_KEY_LEN;
     while (n > 0 && key[n - 1] == ' ') --n;
     return std::string(key, n);
@@ -63,9 +68,10 @@ std::string key_text(const char* key) {
 
 }  // namespace
 
-int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_append_result* res,
-               bool allow_fold) {
-    if (res) *res = dbb_append_result();
+int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_append_result* res, bool allow_fold)
+{
+    if (res)
+        *res = dbb_append_result();
     std::string err, idx, head;
     if (!dbb_is_dir(dir, err)) {
         dbb_report(d, err);
@@ -123,8 +129,8 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
     for (const dbb_record& r : in.records) {
         std::string call = dbb_get_field(r, DBB_F_CALL);
         if (known(r)) {
-            std::string where = (r.source < in.sources.size() ? in.sources[r.source] : std::string("input")) +
-                                ":" + std::to_string(r.line);
+            std::string where = (r.source < in.sources.size() ? in.sources[r.source] : std::string("input")) + ":" +
+                                std::to_string(r.line);
             dbb_bad_row(d, where, "callsign " + call + " is already in the database (a full build replaces it)");
             continue;
         }
@@ -152,7 +158,8 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
         all.reserve(info.sorted_entries.size() + info.chain_entries.size() + entries.size());
         for (const auto* list : {&info.sorted_entries, &info.chain_entries, &entries})
             all.insert(all.end(), list->begin(), list->end());
-        if (int rc = dbb_sort_entries(all, d)) return rc;
+        if (int rc = dbb_sort_entries(all, d))
+            return rc;
         new_blocks = (all.size() + IDX_FIT_ENTRIES - 1) / IDX_FIT_ENTRIES;
     }
     if (static_cast<uint64_t>(info.blocks) + new_blocks > 0xFFFFFFFFull / IDX_BLOCK_SIZE) {
@@ -164,7 +171,8 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
     // records, the end marker.
     dbb_out data, index;
     int rc = dbb_out_open(data, dpath, err);
-    if (rc == DBB_OK) rc = dbb_out_open(index, ipath, err);
+    if (rc == DBB_OK)
+        rc = dbb_out_open(index, ipath, err);
     if (rc == DBB_OK) {
         // Count and date updated; the reserved bytes kept, but for the code
         // page mark, which a table from before it was written lacks.
@@ -172,10 +180,11 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
         dbb_dbf_header(patch, old_n + static_cast<uint32_t>(fresh.size()), dbb_today());
         std::memcpy(patch + DBH_OFF_RES, dh + DBH_OFF_RES, DBH_SIZE - DBH_OFF_RES);
         patch[DBH_OFF_LANG] = DBH_LANG_CP437;
-        rc = copy_prefix(dpath, DBF_HEADER_LEN + static_cast<uint64_t>(old_n) * DBB_RECORD_LEN, patch,
-                         DBH_SIZE, data, err);
+        rc = copy_prefix(dpath, DBF_HEADER_LEN + static_cast<uint64_t>(old_n) * DBB_RECORD_LEN, patch, DBH_SIZE, data,
+                         err);
     }
-    if (rc == DBB_OK) rc = dbb_write_records(data, fresh, err, d.progress);
+    if (rc == DBB_OK)
+        rc = dbb_write_records(data, fresh, err, d.progress);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);
@@ -194,7 +203,8 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
         put_le32(h.data() + FBLK_OFF_LAST_BLK, info.blocks * static_cast<uint32_t>(IDX_BLOCK_SIZE));
         rc = dbb_out_write(index, h.data(), h.size(), err);
     }
-    if (rc == DBB_OK && !fold) rc = dbb_out_write(index, x + IDX_BLOCK_SIZE, idx.size() - IDX_BLOCK_SIZE, err);
+    if (rc == DBB_OK && !fold)
+        rc = dbb_out_write(index, x + IDX_BLOCK_SIZE, idx.size() - IDX_BLOCK_SIZE, err);
     for (size_t b = 0; rc == DBB_OK && b < new_blocks; ++b) {
         size_t first = b * IDX_FIT_ENTRIES;
         size_t n = std::min(IDX_FIT_ENTRIES, entries.size() - first);

@@ -13,13 +13,15 @@
 
 namespace {
 
-std::string key_text(const char* key) {
+std::string key_text(const char* key)
+{
     size_t n = DBB_KEY_LEN;
     while (n > 0 && key[n - 1] == ' ') --n;
     return std::string(key, n);
 }
 
-int write_index(dbb_out& o, const std::vector<dbb_entry>& sorted, std::string& err) {
+int write_index(dbb_out& o, const std::vector<dbb_entry>& sorted, std::string& err)
+{
     std::vector<uint8_t> image;
     dbb_index_image(sorted, image);
     return dbb_out_write(o, image.data(), image.size(), err);
@@ -29,19 +31,21 @@ int write_index(dbb_out& o, const std::vector<dbb_entry>& sorted, std::string& e
 
 // Sorts entries and refuses duplicate keys (the readers drop them already;
 // this guards the file format's promise of one entry per callsign).
-int dbb_sort_entries(std::vector<dbb_entry>& e, dbb_diag& d) {
+int dbb_sort_entries(std::vector<dbb_entry>& e, dbb_diag& d)
+{
     std::sort(e.begin(), e.end(), dbb_key_less);
     for (size_t i = 1; i < e.size(); ++i) {
         if (std::memcmp(e[i - 1].key, e[i].key, DBB_KEY_LEN) == 0) {
-            dbb_report(d, "callsign " + key_text(e[i].key) + " is in records " +
-                              std::to_string(e[i - 1].record) + " and " + std::to_string(e[i].record));
+            dbb_report(d, "callsign " + key_text(e[i].key) + " is in records " + std::to_string(e[i - 1].record) +
+                              " and " + std::to_string(e[i].record));
             return DBB_ERR_INPUT;
         }
     }
     return DBB_OK;
 }
 
-bool dbb_is_dir(const std::string& dir, std::string& err) {
+bool dbb_is_dir(const std::string& dir, std::string& err)
+{
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         err = "database directory " + dir + " does not exist";
@@ -50,45 +54,52 @@ bool dbb_is_dir(const std::string& dir, std::string& err) {
     return true;
 }
 
-int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err,
-                      dbb_progress* progress) {
+int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::string& err, dbb_progress* progress)
+{
     dbb_progress_begin_writing(progress, recs.size());
     std::vector<uint8_t> buf;
     buf.reserve(1 << 20);
     for (const dbb_record& r : recs) {
         buf.insert(buf.end(), r.raw, r.raw + DBB_RECORD_LEN);
         if (buf.size() + DBB_RECORD_LEN > buf.capacity()) {
-            if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+            if (int rc = dbb_out_write(o, buf.data(), buf.size(), err))
+                return rc;
             dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
             buf.clear();
         }
     }
     if (!buf.empty()) {
-        if (int rc = dbb_out_write(o, buf.data(), buf.size(), err)) return rc;
+        if (int rc = dbb_out_write(o, buf.data(), buf.size(), err))
+            return rc;
         dbb_progress_wrote(progress, buf.size() / DBB_RECORD_LEN);
     }
     return DBB_OK;
 }
 
-int dbb_swap_lock(const std::string& dir, std::string& err) {
+int dbb_swap_lock(const std::string& dir, std::string& err)
+{
     int lock = lookup::lkp_lock_exclusive(dir);
     if (lock < 0)
         err = "cannot lock " + lookup::lkp_lock_path(dir) + " for the swap: " + std::strerror(errno);
     return lock;
 }
 
-int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d) {
+int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d)
+{
     std::string err;
     int rc = dbb_out_finish(data, err);
-    if (rc == DBB_OK) rc = dbb_out_finish(index, err);
+    if (rc == DBB_OK)
+        rc = dbb_out_finish(index, err);
     // The two renames under the lock: a lookup opens both files of the old
     // database or both of the new one, never one of each.
     int lock = -1;
     if (rc == DBB_OK) {
         lock = dbb_swap_lock(dir, err);
-        if (lock < 0) rc = DBB_ERR_WRITE;
+        if (lock < 0)
+            rc = DBB_ERR_WRITE;
     }
-    if (rc == DBB_OK) rc = dbb_out_commit(data, err);
+    if (rc == DBB_OK)
+        rc = dbb_out_commit(data, err);
     if (rc == DBB_OK) {
         rc = dbb_out_commit(index, err);
         if (rc != DBB_OK)
@@ -105,7 +116,8 @@ int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_d
     return DBB_OK;
 }
 
-int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
+int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d)
+{
     std::string err;
     if (!dbb_is_dir(dir, err)) {
         dbb_report(d, err);
@@ -125,22 +137,26 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
         dbb_record_key(in.records[i], entries[i].key);
         entries[i].record = static_cast<uint32_t>(i + 1);
     }
-    if (int rc = dbb_sort_entries(entries, d)) return rc;
+    if (int rc = dbb_sort_entries(entries, d))
+        return rc;
 
     dbb_out data, index;
     int rc = dbb_out_open(data, dbb_join(dir, LKP_DATA_FILE), err);
-    if (rc == DBB_OK) rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
+    if (rc == DBB_OK)
+        rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
     if (rc == DBB_OK) {
         uint8_t head[DBF_HEADER_LEN];
         dbb_dbf_header(head, static_cast<uint32_t>(in.records.size()), dbb_today());
         rc = dbb_out_write(data, head, sizeof head, err);
     }
-    if (rc == DBB_OK) rc = dbb_write_records(data, in.records, err, d.progress);
+    if (rc == DBB_OK)
+        rc = dbb_write_records(data, in.records, err, d.progress);
     if (rc == DBB_OK) {
         const uint8_t eof = 0x1A;
         rc = dbb_out_write(data, &eof, 1, err);
     }
-    if (rc == DBB_OK) rc = write_index(index, entries, err);
+    if (rc == DBB_OK)
+        rc = write_index(index, entries, err);
     if (rc != DBB_OK) {
         dbb_report(d, err);
         dbb_out_abort(data);
@@ -150,7 +166,8 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d) {
     return dbb_commit_pair(data, index, dir, d);
 }
 
-int dbb_reindex(const std::string& dir, dbb_diag& d) {
+int dbb_reindex(const std::string& dir, dbb_diag& d)
+{
     std::string err, table;
     if (!dbb_is_dir(dir, err)) {
         dbb_report(d, err);
@@ -185,8 +202,8 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
         auto [it, fresh] = seen.emplace(call, r);
         if (!fresh) {
             ++d.bad_rows;
-            dbb_report(d, at + ": callsign " + call + " already in record " + std::to_string(it->second) +
-                              "; not indexed");
+            dbb_report(
+                d, at + ": callsign " + call + " already in record " + std::to_string(it->second) + "; not indexed");
             continue;
         }
         dbb_entry e;
@@ -198,17 +215,22 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
         dbb_report(d, "no record with a usable callsign: index not written");
         return DBB_ERR_EMPTY;
     }
-    if (int rc = dbb_sort_entries(entries, d)) return rc;
+    if (int rc = dbb_sort_entries(entries, d))
+        return rc;
     dbb_out index;
     int rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
-    if (rc == DBB_OK) rc = write_index(index, entries, err);
-    if (rc == DBB_OK) rc = dbb_out_finish(index, err);
+    if (rc == DBB_OK)
+        rc = write_index(index, entries, err);
+    if (rc == DBB_OK)
+        rc = dbb_out_finish(index, err);
     int lock = -1;
     if (rc == DBB_OK) {
         lock = dbb_swap_lock(dir, err);
-        if (lock < 0) rc = DBB_ERR_WRITE;
+        if (lock < 0)
+            rc = DBB_ERR_WRITE;
     }
-    if (rc == DBB_OK) rc = dbb_out_commit(index, err);
+    if (rc == DBB_OK)
+        rc = dbb_out_commit(index, err);
     lookup::lkp_unlock(lock);
     if (rc != DBB_OK) {
         dbb_report(d, err);
@@ -219,7 +241,8 @@ int dbb_reindex(const std::string& dir, dbb_diag& d) {
     return DBB_OK;
 }
 
-int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
+int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary)
+{
     std::string err, table, idx;
     std::string dpath = dbb_join(dir, LKP_DATA_FILE), ipath = dbb_join(dir, LKP_INDEX_FILE);
     // Both files of one build: read under the lock a lookup takes to open them.
@@ -247,7 +270,8 @@ int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
     }
     size_t problems = 0;
     auto problem = [&](const std::string& m) {
-        if (++problems <= 20) dbb_report(d, m);
+        if (++problems <= 20)
+            dbb_report(d, m);
     };
     // Every entry names a record holding its callsign.
     std::unordered_map<std::string, uint32_t> keys;
@@ -255,16 +279,17 @@ int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
         for (const dbb_entry& e : *list) {
             std::string k = key_text(e.key);
             if (e.record < 1 || e.record > n) {
-                problem(ipath + ": entry " + k + " points to record " + std::to_string(e.record) +
-                        " of " + std::to_string(n));
+                problem(ipath + ": entry " + k + " points to record " + std::to_string(e.record) + " of " +
+                        std::to_string(n));
                 continue;
             }
             const char* call = reinterpret_cast<const char*>(t) + DBF_HEADER_LEN +
                                static_cast<size_t>(e.record - 1) * DBB_RECORD_LEN + 1;
             if (std::memcmp(call, e.key, DBB_KEY_LEN) != 0 || call[DBB_KEY_LEN] != ' ')
-                problem(ipath + ": entry " + k + " points to record " + std::to_string(e.record) +
-                        ", which holds " + std::string(call, 8));
-            if (!keys.emplace(k, e.record).second) problem(ipath + ": callsign " + k + " indexed twice");
+                problem(ipath + ": entry " + k + " points to record " + std::to_string(e.record) + ", which holds " +
+                        std::string(call, 8));
+            if (!keys.emplace(k, e.record).second)
+                problem(ipath + ": callsign " + k + " indexed twice");
         }
     }
     // Every record with a callsign is found the way the lookup searches.
@@ -285,18 +310,19 @@ int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary) {
         uint32_t got = dbb_index_search(x, idx.size(), info, call, &probes);
         max_probes = std::max(max_probes, probes);
         if (got != r)
-            problem(ipath + ": the search for " + call + " gives record " + std::to_string(got) +
-                    " instead of " + std::to_string(r));
+            problem(ipath + ": the search for " + call + " gives record " + std::to_string(got) + " instead of " +
+                    std::to_string(r));
         else
             ++found;
     }
     size_t appended_blocks = info.chain.size() - 1;
     summary = std::to_string(n) + " records, " + std::to_string(info.chain_last) + " sorted blocks (" +
-              std::to_string(info.sorted_entries.size()) + " entries), " +
-              std::to_string(appended_blocks) + " appended blocks (" +
-              std::to_string(info.chain_entries.size()) + " entries); " + std::to_string(found) +
+              std::to_string(info.sorted_entries.size()) + " entries), " + std::to_string(appended_blocks) +
+              " appended blocks (" + std::to_string(info.chain_entries.size()) + " entries); " + std::to_string(found) +
               " callsigns found, at most " + std::to_string(max_probes) + " block probes";
-    if (unindexed) summary += "; " + std::to_string(unindexed) + " records not indexed";
-    if (problems > 20) dbb_report(d, "... and " + std::to_string(problems - 20) + " more problems");
+    if (unindexed)
+        summary += "; " + std::to_string(unindexed) + " records not indexed";
+    if (problems > 20)
+        dbb_report(d, "... and " + std::to_string(problems - 20) + " more problems");
     return problems ? DBB_ERR_DATABASE : DBB_OK;
 }

@@ -10,34 +10,40 @@ namespace {
 
 constexpr int COL_DELETED = DBB_NFIELDS;  // the extra DELETED column
 
-std::string upper(std::string s) {
+std::string upper(std::string s)
+{
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
-int column_of(const std::string& name) {
+int column_of(const std::string& name)
+{
     std::string n = upper(dbb_trim(name));
     for (int f = 0; f < DBB_NFIELDS; ++f)
-        if (n == LKP_FIELDS[f].name) return f;
-    if (n == "DELETED") return COL_DELETED;
+        if (n == LKP_FIELDS[f].name)
+            return f;
+    if (n == "DELETED")
+        return COL_DELETED;
     return -1;
 }
 
-std::string where(const std::string& file, uint32_t line) {
-    return file + ":" + std::to_string(line);
-}
+std::string where(const std::string& file, uint32_t line) { return file + ":" + std::to_string(line); }
 
-bool blank_row(const dbb_csv_row& row) {
+bool blank_row(const dbb_csv_row& row)
+{
     for (const auto& f : row.fields)
-        if (!dbb_trim(f).empty()) return false;
+        if (!dbb_trim(f).empty())
+            return false;
     return true;
 }
 
 // Turns one data row into a record; returns false with err set for a bad row.
 // replaced receives the number of characters stored as '?'.
-bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_record& r,
-                 std::string& err, size_t& replaced) {
+bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_record& r, std::string& err,
+                 size_t& replaced)
+{
     dbb_record_clear(r);
     replaced = 0;
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -52,14 +58,16 @@ bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_recor
         v = dbb_to_cp437(v, &replaced);
         switch (f) {
         case COL_DELETED:
-            if (v == "*") r.raw[0] = DBB_DELETED;
+            if (v == "*")
+                r.raw[0] = DBB_DELETED;
             else if (!v.empty()) {
                 err = "DELETED must be empty or \"*\", not \"" + v + "\"";
                 return false;
             }
             continue;
         case DBB_F_CALL:
-            if (dbb_norm_call(v, DBB_KEY_LEN, v, err) != 0) return false;
+            if (dbb_norm_call(v, DBB_KEY_LEN, v, err) != 0)
+                return false;
             break;
         case DBB_F_OLDCALL:
             if (!v.empty() && dbb_norm_call(v, LKP_FIELDS[f].width, v, err) != 0) {
@@ -71,8 +79,7 @@ bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_recor
         case DBB_F_BIRDATE: {
             std::string out;
             if (dbb_norm_date(v, out) != 0) {
-                err = std::string(name) + " \"" + v +
-                      "\" is not a date (MM/DD/YYYY, YYYY-MM-DD or MM/YY)";
+                err = std::string(name) + " \"" + v + "\" is not a date (MM/DD/YYYY, YYYY-MM-DD or MM/YY)";
                 return false;
             }
             v = out;
@@ -85,8 +92,8 @@ bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_recor
         default: break;
         }
         if (dbb_set_field(r, f, v) != 0) {
-            err = std::string(name) + " \"" + v + "\" is longer than " +
-                  std::to_string(LKP_FIELDS[f].width) + " characters";
+            err = std::string(name) + " \"" + v + "\" is longer than " + std::to_string(LKP_FIELDS[f].width) +
+                  " characters";
             return false;
         }
     }
@@ -95,9 +102,11 @@ bool make_record(const dbb_csv_row& row, const std::vector<int>& cols, dbb_recor
 
 }  // namespace
 
-int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_row& row) {
+int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_row& row)
+{
     row.fields.clear();
-    if (pos >= text.size()) return 0;
+    if (pos >= text.size())
+        return 0;
     row.line = line;
     std::string field;
     bool at_start = true;
@@ -110,7 +119,8 @@ int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_r
         if (c == '"' && at_start) {
             ++pos;
             for (;;) {
-                if (pos >= text.size()) return -1;
+                if (pos >= text.size())
+                    return -1;
                 char q = text[pos];
                 if (q == '"') {
                     if (pos + 1 < text.size() && text[pos + 1] == '"') {
@@ -121,7 +131,8 @@ int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_r
                     ++pos;
                     break;
                 }
-                if (q == '\n') ++line;
+                if (q == '\n')
+                    ++line;
                 field += q;
                 ++pos;
             }
@@ -144,13 +155,15 @@ int dbb_csv_next(const std::string& text, size_t& pos, uint32_t& line, dbb_csv_r
     }
 }
 
-int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
+int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d)
+{
     std::string text, err;
     if (dbb_read_file(path, text, err) != 0) {
         dbb_report(d, err);
         return DBB_ERR_INPUT;
     }
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // UTF-8 byte-order mark
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);  // UTF-8 byte-order mark
     if (in.sources.size() >= 0xFFFF) {
         dbb_report(d, path + ": too many input files");
         return DBB_ERR_INPUT;
@@ -173,7 +186,8 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
             dbb_report(d, where(path, row.line) + ": quoted field not closed in the header row");
             return DBB_ERR_INPUT;
         }
-        if (!blank_row(row)) break;
+        if (!blank_row(row))
+            break;
     }
     bool seen[DBB_NFIELDS + 1] = {};
     for (const auto& name : row.fields) {
@@ -200,23 +214,24 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
     // Callsigns already read (earlier files included), for the duplicate check.
     std::unordered_map<std::string, size_t> known;
     known.reserve(in.records.size() + text.size() / 64);
-    for (size_t i = 0; i < in.records.size(); ++i)
-        known.emplace(dbb_get_field(in.records[i], DBB_F_CALL), i);
+    for (size_t i = 0; i < in.records.size(); ++i) known.emplace(dbb_get_field(in.records[i], DBB_F_CALL), i);
 
     for (;;) {
         size_t row_start = pos;
         int rc = dbb_csv_next(text, pos, line, row);
-        if (rc == 0) break;
+        if (rc == 0)
+            break;
         dbb_progress_read(d.progress, pos - row_start, 1);
         if (rc < 0) {
             dbb_bad_row(d, where(path, row.line), "quoted field not closed before the end of the file");
             break;
         }
-        if (blank_row(row)) continue;
+        if (blank_row(row))
+            continue;
         if (row.fields.size() != cols.size()) {
-            dbb_bad_row(d, where(path, row.line),
-                        "expected " + std::to_string(cols.size()) + " fields, found " +
-                            std::to_string(row.fields.size()));
+            dbb_bad_row(
+                d, where(path, row.line),
+                "expected " + std::to_string(cols.size()) + " fields, found " + std::to_string(row.fields.size()));
             continue;
         }
         dbb_record r;
@@ -233,8 +248,7 @@ int dbb_read_csv(const std::string& path, dbb_input& in, dbb_diag& d) {
         if (!fresh) {
             const dbb_record& first = in.records[it->second];
             dbb_bad_row(d, where(path, row.line),
-                        "callsign " + call + " already given at " +
-                            where(in.sources[first.source], first.line));
+                        "callsign " + call + " already given at " + where(in.sources[first.source], first.line));
             continue;
         }
         in.records.push_back(r);

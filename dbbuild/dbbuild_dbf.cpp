@@ -8,19 +8,22 @@
 #include "dbbuild/dbbuild.h"
 #include "lookup/lookup_data.h"
 
-dbb_date dbb_today() {
+dbb_date dbb_today()
+{
     time_t t = std::time(nullptr);
     if (const char* e = std::getenv("SOURCE_DATE_EPOCH")) {
         char* end = nullptr;
         long long v = std::strtoll(e, &end, 10);
-        if (end != e && *end == '\0' && v >= 0) t = static_cast<time_t>(v);
+        if (end != e && *end == '\0' && v >= 0)
+            t = static_cast<time_t>(v);
     }
     struct tm tmv;
     gmtime_r(&t, &tmv);
     return {tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday};
 }
 
-void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date) {
+void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date)
+{
     std::memset(out, 0, DBF_HEADER_LEN);
     out[0] = 0x03;  // dBASE III without memo file
     // The update date's year byte counts from 1900 (dBASE's own convention).
@@ -36,16 +39,16 @@ void dbb_dbf_header(uint8_t out[DBF_HEADER_LEN], uint32_t n, dbb_date date) {
     uint8_t* fd = out + 32;
     for (const auto& f : LKP_FIELDS) {
         std::memcpy(fd, f.name, std::strlen(f.name));  // name, NUL padded to 11
-        fd[11] = 'C';                                 // character field
-        fd[16] = f.width;                             // length
-        fd[17] = 0;                                   // no decimals
+        fd[11] = 'C';                                  // character field
+        fd[16] = f.width;                              // length
+        fd[17] = 0;                                    // no decimals
         fd += 32;
     }
     *fd = 0x0D;
 }
 
-int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size, uint32_t& n,
-                  std::string& err) {
+int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size, uint32_t& n, std::string& err)
+{
     n = 0;
     if (head_len < DBF_HEADER_LEN) {
         err = "shorter than a table header";
@@ -64,9 +67,7 @@ int dbb_dbf_check(const uint8_t* head, size_t head_len, uint64_t file_size, uint
     case lookup::LKP_TABLE_FIELD:
         err = std::string("field descriptors differ from the callsign table's (at ") + LKP_FIELDS[field].name + ")";
         return DBB_ERR_DATABASE;
-    default:
-        err = "field descriptors are not terminated by 0Dh";
-        return DBB_ERR_DATABASE;
+    default: err = "field descriptors are not terminated by 0Dh"; return DBB_ERR_DATABASE;
     }
     n = get_le32(head + 4);
     uint64_t body = static_cast<uint64_t>(n) * DBB_RECORD_LEN + DBF_HEADER_LEN;

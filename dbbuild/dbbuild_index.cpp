@@ -19,15 +19,18 @@ static_assert(FIRST_ENTRY + IDX_ENTRY_SIZE * (IDX_FIT_ENTRIES + 1) <= IDX_BLOCK_
 
 // Compares a callsign (no trailing blanks) with a 7-byte blank-padded key
 // after removing the key's trailing blanks, as unsigned bytes.
-int compare_key(const std::string& call, const char* key) {
+int compare_key(const std::string& call, const char* key)
+{
     size_t n = DBB_KEY_LEN;
     while (n > 0 && (key[n - 1] == ' ' || key[n - 1] == '\0')) --n;
     size_t m = std::min(call.size(), n);
     for (size_t i = 0; i < m; ++i) {
         unsigned char a = static_cast<unsigned char>(call[i]), b = static_cast<unsigned char>(key[i]);
-        if (a != b) return a < b ? -1 : 1;
+        if (a != b)
+            return a < b ? -1 : 1;
     }
-    if (call.size() == n) return 0;
+    if (call.size() == n)
+        return 0;
     return call.size() < n ? -1 : 1;
 }
 
@@ -39,7 +42,8 @@ struct BlockView {
 };
 
 // A block whose table, entries and link lie inside its 1024 bytes.
-bool view_block(const uint8_t* data, size_t len, uint32_t b, BlockView& v, std::string& err) {
+bool view_block(const uint8_t* data, size_t len, uint32_t b, BlockView& v, std::string& err)
+{
     if ((static_cast<uint64_t>(b) + 1) * IDX_BLOCK_SIZE > len) {
         err = "block " + std::to_string(b) + " lies past the end of the file";
         return false;
@@ -60,14 +64,16 @@ bool view_block(const uint8_t* data, size_t len, uint32_t b, BlockView& v, std::
     return true;
 }
 
-dbb_entry to_entry(const uint8_t* e) {
+dbb_entry to_entry(const uint8_t* e)
+{
     dbb_entry x;
     std::memcpy(x.key, e + SIDX_OFF_CALL, DBB_KEY_LEN);
     x.record = get_le32(e + SIDX_OFF_POINTER);
     return x;
 }
 
-std::string key_text(const char* key) {
+std::string key_text(const char* key)
+{
     size_t n = DBB_KEY_LEN;
     while (n > 0 && (key[n - 1] == ' ' || key[n - 1] == '\0')) --n;
     return std::string(key, n);
@@ -75,11 +81,10 @@ std::string key_text(const char* key) {
 
 }  // namespace
 
-bool dbb_key_less(const dbb_entry& a, const dbb_entry& b) {
-    return std::memcmp(a.key, b.key, DBB_KEY_LEN) < 0;
-}
+bool dbb_key_less(const dbb_entry& a, const dbb_entry& b) { return std::memcmp(a.key, b.key, DBB_KEY_LEN) < 0; }
 
-void dbb_index_block(uint8_t block[IDX_BLOCK_SIZE], const dbb_entry* e, size_t n, uint32_t link) {
+void dbb_index_block(uint8_t block[IDX_BLOCK_SIZE], const dbb_entry* e, size_t n, uint32_t link)
+{
     std::memset(block, 0, IDX_BLOCK_SIZE);
     put_le16(block + IDXB_OFF_COUNT, static_cast<uint16_t>(n));
     for (size_t i = 0; i <= n; ++i) {
@@ -96,7 +101,8 @@ void dbb_index_block(uint8_t block[IDX_BLOCK_SIZE], const dbb_entry* e, size_t n
     }
 }
 
-void dbb_index_header(uint8_t block[IDX_BLOCK_SIZE], uint32_t chain_first) {
+void dbb_index_header(uint8_t block[IDX_BLOCK_SIZE], uint32_t chain_first)
+{
     // The first word stays 0: when the search probes block 0 (a chain that
     // ends at block 1) it sees an empty block there.
     std::memset(block, 0, IDX_BLOCK_SIZE);
@@ -106,7 +112,8 @@ void dbb_index_header(uint8_t block[IDX_BLOCK_SIZE], uint32_t chain_first) {
     std::memcpy(block + FBLK_OFF_NAME, "CALL    ", 8);
 }
 
-void dbb_index_image(const std::vector<dbb_entry>& sorted, std::vector<uint8_t>& out) {
+void dbb_index_image(const std::vector<dbb_entry>& sorted, std::vector<uint8_t>& out)
+{
     size_t nblocks = (sorted.size() + IDX_FIT_ENTRIES - 1) / IDX_FIT_ENTRIES;
     out.assign((nblocks + 1) * IDX_BLOCK_SIZE, 0);
     dbb_index_header(out.data(), static_cast<uint32_t>(nblocks));
@@ -117,7 +124,8 @@ void dbb_index_image(const std::vector<dbb_entry>& sorted, std::vector<uint8_t>&
     }
 }
 
-int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::string& err) {
+int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::string& err)
+{
     info = dbb_index_info();
     if (len % IDX_BLOCK_SIZE != 0 || len < 2 * IDX_BLOCK_SIZE) {
         err = "size " + std::to_string(len) + " is not a header and at least one block of 1024 bytes";
@@ -145,12 +153,13 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
         }
         info.chain.push_back(b);
         BlockView v;
-        if (!view_block(data, len, b, v, err)) return DBB_ERR_DATABASE;
+        if (!view_block(data, len, b, v, err))
+            return DBB_ERR_DATABASE;
         uint32_t link = v.link();
-        if (link == 0) break;
+        if (link == 0)
+            break;
         if (link % IDX_BLOCK_SIZE != 0 || link / IDX_BLOCK_SIZE >= info.blocks) {
-            err = "block " + std::to_string(b) + " links to offset " + std::to_string(link) +
-                  ", which names no block";
+            err = "block " + std::to_string(b) + " links to offset " + std::to_string(link) + ", which names no block";
             return DBB_ERR_DATABASE;
         }
         b = link / IDX_BLOCK_SIZE;
@@ -160,7 +169,8 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
     // The sorted blocks the search covers: ascending, no overlaps, no gaps.
     for (uint32_t s = 1; s <= info.chain_last; ++s) {
         BlockView v;
-        if (!view_block(data, len, s, v, err)) return DBB_ERR_DATABASE;
+        if (!view_block(data, len, s, v, err))
+            return DBB_ERR_DATABASE;
         if (v.n == 0) {
             err = "sorted block " + std::to_string(s) + " is empty";
             return DBB_ERR_DATABASE;
@@ -168,8 +178,8 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
         for (size_t i = 0; i < v.n; ++i) {
             dbb_entry e = to_entry(v.entry(i));
             if (!info.sorted_entries.empty() && !dbb_key_less(info.sorted_entries.back(), e)) {
-                err = "block " + std::to_string(s) + ": key " + key_text(e.key) +
-                      " does not sort after " + key_text(info.sorted_entries.back().key);
+                err = "block " + std::to_string(s) + ": key " + key_text(e.key) + " does not sort after " +
+                      key_text(info.sorted_entries.back().key);
                 return DBB_ERR_DATABASE;
             }
             info.sorted_entries.push_back(e);
@@ -183,7 +193,8 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
         }
     }
     for (uint32_t c : info.chain) {
-        if (c == info.chain_last) continue;
+        if (c == info.chain_last)
+            continue;
         if (c < info.chain_last) {
             err = "chain block " + std::to_string(c) + " lies inside the sorted blocks";
             return DBB_ERR_DATABASE;
@@ -195,8 +206,9 @@ int dbb_index_parse(const uint8_t* data, size_t len, dbb_index_info& info, std::
     return DBB_OK;
 }
 
-uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info& info,
-                          const std::string& call, int* probes) {
+uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info& info, const std::string& call,
+                          int* probes)
+{
     std::string err;
     int64_t first = 1, last = static_cast<int64_t>(info.chain_last) + 1;
     int64_t next = (last - first) / 2;
@@ -204,7 +216,8 @@ uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info&
     int used = 0;
     for (int p = 0; p < 91; ++p) {
         if (next < 0 || !view_block(data, len, static_cast<uint32_t>(next), v, err)) {
-            if (probes) *probes = used + 1;
+            if (probes)
+                *probes = used + 1;
             return 0;
         }
         ++used;
@@ -219,13 +232,15 @@ uint32_t dbb_index_search(const uint8_t* data, size_t len, const dbb_index_info&
         }
         next = (last - first) / 2 + first;
     }
-    if (probes) *probes = used;
+    if (probes)
+        *probes = used;
     for (size_t k = 0; k < v.n; ++k)
         if (compare_key(call, reinterpret_cast<const char*>(v.entry(k)) + SIDX_OFF_CALL) == 0)
             return get_le32(v.entry(k) + SIDX_OFF_POINTER);
     // Then every entry of the chain, in chain order.
     for (uint32_t c : info.chain) {
-        if (!view_block(data, len, c, v, err)) return 0;
+        if (!view_block(data, len, c, v, err))
+            return 0;
         for (size_t k = 0; k < v.n; ++k)
             if (compare_key(call, reinterpret_cast<const char*>(v.entry(k)) + SIDX_OFF_CALL) == 0)
                 return get_le32(v.entry(k) + SIDX_OFF_POINTER);

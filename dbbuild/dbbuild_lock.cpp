@@ -13,7 +13,8 @@
 
 #include "dbbuild/dbbuild.h"
 
-int dbb_builder_lock(const std::string& dir, std::string& err) {
+int dbb_builder_lock(const std::string& dir, std::string& err)
+{
     const std::string path = dbb_join(dir, DBB_BUILDER_LOCK_FILE);
     int fd;
     do {
@@ -42,6 +43,8 @@ int dbb_builder_lock(const std::string& dir, std::string& err) {
     return fd;
 }
 
-void dbb_builder_unlock(int handle) {
-    if (handle >= 0) ::close(handle);
+void dbb_builder_unlock(int handle)
+{
+    if (handle >= 0)
+        ::close(handle);
 }

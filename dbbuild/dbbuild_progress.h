@@ -38,23 +38,23 @@ std::string dbb_progress_duration(long seconds);
 uint64_t dbb_progress_clock_ms();
 
 struct dbb_progress {
-    FILE* out = nullptr;                             // the terminal
-    int fd = -1;                                     // its descriptor, to follow a resize; -1: keep width
-    size_t width = 80;                               // its columns
-    uint64_t (*now_ms)() = dbb_progress_clock_ms;    // the clock; tests give their own
-    uint64_t interval_ms = 250;                      // the line is redrawn at most this often
+    FILE* out = nullptr;                           // the terminal
+    int fd = -1;                                   // its descriptor, to follow a resize; -1: keep width
+    size_t width = 80;                             // its columns
+    uint64_t (*now_ms)() = dbb_progress_clock_ms;  // the clock; tests give their own
+    uint64_t interval_ms = 250;                    // the line is redrawn at most this often
 
     // Figures of the run.
-    int phase = 0;                 // 0 none yet, 1 reading, 2 writing
+    int phase = 0;  // 0 none yet, 1 reading, 2 writing
     const char* phase_name = "reading";
-    bool writes = true;            // see dbb_progress_figures
-    uint64_t bytes_total = 0;      // input bytes to read, 0 when not known
+    bool writes = true;        // see dbb_progress_figures
+    uint64_t bytes_total = 0;  // input bytes to read, 0 when not known
     uint64_t bytes_done = 0;
     uint64_t read = 0, written = 0, write_total = 0;
-    uint64_t phase_start_ms = 0;   // when this phase began
-    uint64_t phase_start_count = 0;// records (read or written) when it began
+    uint64_t phase_start_ms = 0;     // when this phase began
+    uint64_t phase_start_count = 0;  // records (read or written) when it began
     uint64_t last_draw_ms = 0;
-    bool shown = false;            // a line stands on the terminal now
+    bool shown = false;  // a line stands on the terminal now
 };
 
 // Sets p up for `fd` when that is a terminal (width from the terminal) and

@@ -7,9 +7,11 @@
 #include "dbbuild/dbbuild.h"
 #include "lookup/lookup_show.h"
 
-int dbb_show(const uint8_t* buf, size_t len, std::string& out) {
+int dbb_show(const uint8_t* buf, size_t len, std::string& out)
+{
     out.clear();
-    if (len != LKP_RESULT_SIZE) return -1;
+    if (len != LKP_RESULT_SIZE)
+        return -1;
     if (std::memcmp(buf, "ERROR", 5) == 0) {
         out = lookup::lkp_show_message(buf) + "\n";
         return 0;

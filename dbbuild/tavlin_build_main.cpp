@@ -48,12 +48,14 @@ const char USAGE[] =
     "written, the rate and the time left while the work runs.\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 usage error.\n";
 
-int usage_error(const std::string& msg) {
+int usage_error(const std::string& msg)
+{
     std::fprintf(stderr, "tavlin-build: %s\nTry 'tavlin-build --help'.\n", msg.c_str());
     return 2;
 }
 
-int show(const std::string& path) {
+int show(const std::string& path)
+{
     std::string data, err;
     if (dbb_read_file(path, data, err) != 0) {
         std::fprintf(stderr, "tavlin-build: %s\n", err.c_str());
@@ -61,8 +63,8 @@ int show(const std::string& path) {
     }
     std::string out;
     if (dbb_show(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out) != 0) {
-        std::fprintf(stderr, "tavlin-build: %s: %zu bytes; a tavlin result file holds exactly %zu\n",
-                     path.c_str(), data.size(), LKP_RESULT_SIZE);
+        std::fprintf(stderr, "tavlin-build: %s: %zu bytes; a tavlin result file holds exactly %zu\n", path.c_str(),
+                     data.size(), LKP_RESULT_SIZE);
         return 1;
     }
     std::fputs(out.c_str(), stdout);
@@ -76,14 +78,17 @@ struct Source {
 
 // The bytes the sources hold, for the time left; a file that cannot be
 // looked at counts 0 (reading it reports the problem).
-uint64_t input_bytes(const std::vector<Source>& sources) {
+uint64_t input_bytes(const std::vector<Source>& sources)
+{
     uint64_t total = 0;
     auto add = [&](const std::string& path) {
         struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            total += static_cast<uint64_t>(st.st_size);
     };
     for (const Source& s : sources) {
-        if (!s.fcc) add(s.path);
+        if (!s.fcc)
+            add(s.path);
         else
             for (const char* name : {"HD.dat", "EN.dat", "AM.dat"}) add(dbb_join(s.path, name));
     }
@@ -92,15 +97,16 @@ uint64_t input_bytes(const std::vector<Source>& sources) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string dir, show_file;
     std::vector<Source> sources;
-    bool append = false, reindex = false, check = false, all_status = false, want_show = false,
-         no_fold = false;
+    bool append = false, reindex = false, check = false, all_status = false, want_show = false, no_fold = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             out = argv[++i];
             return true;
         };
@@ -110,12 +116,14 @@ int main(int argc, char** argv) {
             std::fputs(text.c_str(), stdout);
             return 0;
         } else if (a == "-p") {
-            if (!value(dir)) return usage_error("-p needs a directory");
+            if (!value(dir))
+                return usage_error("-p needs a directory");
         } else if (a.size() > 2 && a.compare(0, 2, "-p") == 0) {
             dir = a.substr(2);
         } else if (a == "--csv" || a == "--fcc") {
             Source s{a == "--fcc", ""};
-            if (!value(s.path)) return usage_error(a + " needs a file or directory");
+            if (!value(s.path))
+                return usage_error(a + " needs a file or directory");
             sources.push_back(s);
         } else if (a == "--append") {
             append = true;
@@ -129,22 +137,28 @@ int main(int argc, char** argv) {
             all_status = true;
         } else if (a == "--show") {
             want_show = true;
-            if (!value(show_file)) return usage_error("--show needs a result file");
+            if (!value(show_file))
+                return usage_error("--show needs a result file");
         } else {
             return usage_error("unknown argument '" + a + "'");
         }
     }
     int modes = want_show + append + reindex + check;
-    if (modes > 1) return usage_error("--show, --append, --reindex and --check go one at a time");
+    if (modes > 1)
+        return usage_error("--show, --append, --reindex and --check go one at a time");
     if (want_show) {
-        if (!dir.empty() || !sources.empty()) return usage_error("--show takes only a file");
+        if (!dir.empty() || !sources.empty())
+            return usage_error("--show takes only a file");
         return show(show_file);
     }
-    if (dir.empty()) return usage_error("no database directory (-p DIR)");
-    if (no_fold && !append) return usage_error("--no-fold goes with --append");
+    if (dir.empty())
+        return usage_error("no database directory (-p DIR)");
+    if (no_fold && !append)
+        return usage_error("--no-fold goes with --append");
     if ((reindex || check) && !sources.empty())
         return usage_error(std::string(reindex ? "--reindex" : "--check") + " reads no input files");
-    if (!reindex && !check && sources.empty()) return usage_error("no input (--csv FILE or --fcc DIR)");
+    if (!reindex && !check && sources.empty())
+        return usage_error("no input (--csv FILE or --fcc DIR)");
 
     // A missing directory is said before any input is read (and its bad rows
     // reported to no purpose).
@@ -160,7 +174,8 @@ int main(int argc, char** argv) {
     // or checked; it is erased before the summary. Elsewhere (a pipe, a log
     // file) only the messages and the summary show.
     dbb_progress progress;
-    if (dbb_progress_on_terminal(&progress, 2)) d.progress = &progress;
+    if (dbb_progress_on_terminal(&progress, 2))
+        d.progress = &progress;
     // Everything but --check changes the database: one builder at a time.
     // The lock is held until the program ends.
     int builder_lock = -1;
@@ -176,8 +191,10 @@ int main(int argc, char** argv) {
         std::string summary;
         int rc = dbb_check(dir, d, summary);
         dbb_progress_clear(d.progress);
-        if (rc == DBB_OK) std::printf("%s: %s\n", dir.c_str(), summary.c_str());
-        else std::fprintf(stderr, "tavlin-build: %s: %s\n", dir.c_str(), dbb_strerror(rc));
+        if (rc == DBB_OK)
+            std::printf("%s: %s\n", dir.c_str(), summary.c_str());
+        else
+            std::fprintf(stderr, "tavlin-build: %s: %s\n", dir.c_str(), dbb_strerror(rc));
         return rc == DBB_OK ? 0 : 1;
     }
     if (reindex) {
@@ -210,16 +227,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s: %s %zu records", dir.c_str(), append ? "appended" : "wrote", res.written);
-    if (d.bad_rows) std::printf(", %zu bad rows skipped", d.bad_rows);
-    if (in.skipped_inactive) std::printf(", %zu inactive licences left out", in.skipped_inactive);
+    if (d.bad_rows)
+        std::printf(", %zu bad rows skipped", d.bad_rows);
+    if (in.skipped_inactive)
+        std::printf(", %zu inactive licences left out", in.skipped_inactive);
     if (in.replaced_chars)
         std::printf(", %zu character%s outside code page 437 stored as ?", in.replaced_chars,
                     in.replaced_chars == 1 ? "" : "s");
     if (in.cut_addresses)
         std::printf(", %zu address%s cut to fit (see above)", in.cut_addresses, in.cut_addresses == 1 ? "" : "es");
     if (res.folded)
-        std::printf("; index chain folded into the sorted blocks (it would have passed %zu blocks)",
-                    DBB_FOLD_BLOCKS);
+        std::printf("; index chain folded into the sorted blocks (it would have passed %zu blocks)", DBB_FOLD_BLOCKS);
     else if (append)
         std::printf("; extension chain: %zu appended index block%s (folded when past %zu)", res.chain_blocks,
                     res.chain_blocks == 1 ? "" : "s", DBB_FOLD_BLOCKS);

@@ -22,21 +22,22 @@ namespace {
 // pread: one system call per block instead of two. Handles are small numbers;
 // larger ones simply keep the kernel's position.
 struct Place {
-    bool kept;     // the position below is the handle's position
+    bool kept;  // the position below is the handle's position
     uint64_t pos;
 };
 constexpr int kPlaces = 256;
 Place g_place[kPlaces];
 
-Place* place_of(int handle) {
-    return handle >= 0 && handle < kPlaces ? &g_place[handle] : nullptr;
+Place* place_of(int handle) { return handle >= 0 && handle < kPlaces ? &g_place[handle] : nullptr; }
+
+void forget_place(int handle)
+{
+    if (Place* pl = place_of(handle))
+        *pl = Place{false, 0};
 }
 
-void forget_place(int handle) {
-    if (Place* pl = place_of(handle)) *pl = Place{false, 0};
-}
-
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
+int open_retrying(const char* path, int flags, mode_t mode = 0)
+{
     int fd;
     do {
         fd = ::open(path, flags, mode);
@@ -46,10 +47,13 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 
 // With DOS_FILES_ONLY: true when fd is a regular file; else it is closed and
 // errno is EACCES.
-bool keep_only_files(int fd, unsigned how) {
-    if ((how & DOS_FILES_ONLY) == 0) return true;
+bool keep_only_files(int fd, unsigned how)
+{
+    if ((how & DOS_FILES_ONLY) == 0)
+        return true;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return true;
     ::close(fd);
     errno = EACCES;
     return false;
@@ -59,7 +63,8 @@ bool keep_only_files(int fd, unsigned how) {
 
 namespace dosfile_detail {
 
-void forget_all_places() {
+void forget_all_places()
+{
     for (Place& pl : g_place) pl = Place{false, 0};
 }
 
@@ -67,7 +72,8 @@ void forget_all_places() {
 
 int dos_open(const char* path) { return dos_open_with(path, 0); }
 
-int dos_open_with(const char* path, unsigned how) {
+int dos_open_with(const char* path, unsigned how)
+{
     if (injected(DOS_OP_OPEN)) {
         record_failure(errno, -1, DOS_OP_OPEN);
         return -1;
@@ -82,10 +88,13 @@ int dos_open_with(const char* path, unsigned how) {
     int fd = open_retrying(path, flags);
     if (fd < 0 && errno == ENOENT && (how & DOS_ANY_CASE) != 0) {
         char found[PATH_MAX];
-        if (dos_find_name(path, found, sizeof found) == 0) fd = open_retrying(found, flags);
-        else errno = ENOENT;
+        if (dos_find_name(path, found, sizeof found) == 0)
+            fd = open_retrying(found, flags);
+        else
+            errno = ENOENT;
     }
-    if (fd >= 0 && !keep_only_files(fd, how)) fd = -1;
+    if (fd >= 0 && !keep_only_files(fd, how))
+        fd = -1;
     if (fd < 0) {
         record_failure(errno, -1, DOS_OP_OPEN);
         return -1;
@@ -96,7 +105,8 @@ int dos_open_with(const char* path, unsigned how) {
 
 int dos_creat(const char* path) { return dos_creat_with(path, 0); }
 
-int dos_creat_with(const char* path, unsigned how) {
+int dos_creat_with(const char* path, unsigned how)
+{
     if (injected(DOS_OP_CREATE)) {
         record_failure(errno, -1, DOS_OP_WRITE);
         return -1;
@@ -119,7 +129,8 @@ int dos_creat_with(const char* path, unsigned how) {
     }
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | ((how & DOS_FILES_ONLY) ? O_NONBLOCK : 0);
     int fd = open_retrying(name, flags, 0666);
-    if (fd >= 0 && !keep_only_files(fd, how)) fd = -1;
+    if (fd >= 0 && !keep_only_files(fd, how))
+        fd = -1;
     if (fd < 0) {
         record_failure(errno, -1, DOS_OP_WRITE);
         return -1;
@@ -128,7 +139,8 @@ int dos_creat_with(const char* path, unsigned how) {
     return fd;
 }
 
-long dos_read(int handle, void* buf, size_t n) {
+long dos_read(int handle, void* buf, size_t n)
+{
     if (injected(DOS_OP_READ)) {
         record_failure(errno, handle, DOS_OP_READ);
         return -1;
@@ -142,18 +154,22 @@ long dos_read(int handle, void* buf, size_t n) {
         ssize_t r = kept ? ::pread(handle, p + got, want - got, static_cast<off_t>(pl->pos + got))
                          : ::read(handle, p + got, want - got);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             record_failure(errno, handle, DOS_OP_READ);
             return -1;
         }
-        if (r == 0) break;
+        if (r == 0)
+            break;
         got += static_cast<size_t>(r);
     }
-    if (kept) pl->pos += got;
+    if (kept)
+        pl->pos += got;
     return static_cast<long>(got);
 }
 
-long dos_write(int handle, const void* buf, size_t n) {
+long dos_write(int handle, const void* buf, size_t n)
+{
     if (injected(DOS_OP_WRITE)) {
         record_failure(errno, handle, DOS_OP_WRITE);
         return -1;
@@ -163,17 +179,20 @@ long dos_write(int handle, const void* buf, size_t n) {
     while (put < n) {
         ssize_t r = ::write(handle, p + put, n - put);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             record_failure(errno, handle, DOS_OP_WRITE);
             return -1;
         }
-        if (r == 0) break;
+        if (r == 0)
+            break;
         put += static_cast<size_t>(r);
     }
     return static_cast<long>(put);
 }
 
-int dos_seek(int handle, uint64_t offset) {
+int dos_seek(int handle, uint64_t offset)
+{
     if (injected(DOS_OP_SEEK)) {
         record_failure(errno, handle, DOS_OP_SEEK);
         return -1;
@@ -192,11 +211,13 @@ int dos_seek(int handle, uint64_t offset) {
         record_failure(errno, handle, DOS_OP_SEEK);
         return -1;
     }
-    if (pl != nullptr) *pl = Place{true, offset};
+    if (pl != nullptr)
+        *pl = Place{true, offset};
     return 0;
 }
 
-int dos_chsize(int handle, uint64_t size) {
+int dos_chsize(int handle, uint64_t size)
+{
     if (injected(DOS_OP_CHSIZE)) {
         record_failure(errno, handle, DOS_OP_WRITE);
         return -1;
@@ -206,7 +227,8 @@ int dos_chsize(int handle, uint64_t size) {
         record_failure(errno, handle, DOS_OP_WRITE);
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) return 0;
+    if (!S_ISREG(st.st_mode))
+        return 0;
     int rc;
     do {
         rc = ::ftruncate(handle, static_cast<off_t>(size));
@@ -218,7 +240,8 @@ int dos_chsize(int handle, uint64_t size) {
     return 0;
 }
 
-int64_t dos_filelength(int handle) {
+int64_t dos_filelength(int handle)
+{
     struct stat st;
     if (fstat(handle, &st) != 0) {
         record_failure(errno, handle, DOS_OP_SEEK);
@@ -227,7 +250,8 @@ int64_t dos_filelength(int handle) {
     return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
-int dos_close(int handle) {
+int dos_close(int handle)
+{
     forget_place(handle);
     if (injected(DOS_OP_CLOSE)) {
         const int err = errno;
@@ -242,7 +266,8 @@ int dos_close(int handle) {
     return 0;
 }
 
-int dos_remove(const char* path) {
+int dos_remove(const char* path)
+{
     if (path == nullptr || ::unlink(path) != 0) {
         record_failure(path == nullptr ? ENOENT : errno, -1, DOS_OP_WRITE);
         return -1;

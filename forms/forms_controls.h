@@ -16,58 +16,58 @@
 #include "window/window.h"
 
 struct ButtonData {
-    uint8_t attr;          // body colour
-    uint8_t hot_attr;      // hot letter colour
-    uint8_t on_attr;       // body colour while IF_ON (pressed)
-    uint8_t on_hot_attr;   // hot letter colour while IF_ON
-    uint8_t focus_fg;      // focus foreground
-    uint8_t hot_index;     // index of the hot letter in the label
-    uint16_t text_size;    // label length + 1; 0 when the label could not be taken
-    char* text;            // the label, or null
+    uint8_t attr;         // body colour
+    uint8_t hot_attr;     // hot letter colour
+    uint8_t on_attr;      // body colour while IF_ON (pressed)
+    uint8_t on_hot_attr;  // hot letter colour while IF_ON
+    uint8_t focus_fg;     // focus foreground
+    uint8_t hot_index;    // index of the hot letter in the label
+    uint16_t text_size;   // label length + 1; 0 when the label could not be taken
+    char* text;           // the label, or null
 };
 
 struct CheckData {
-    uint8_t attr;          // body colour
-    uint8_t focus_fg;      // focus foreground
-    uint8_t mark_col;      // offset of the check mark from the first label column
-    uint8_t mark_char;     // character of the check mark
-    uint16_t text_size;    // label length + 1; 0 when the label could not be taken
-    char* text;            // the label, or null
-    uint8_t hot_attr;      // hot letter colour
-    uint8_t hot_index;     // index of the hot letter in the label
+    uint8_t attr;        // body colour
+    uint8_t focus_fg;    // focus foreground
+    uint8_t mark_col;    // offset of the check mark from the first label column
+    uint8_t mark_char;   // character of the check mark
+    uint16_t text_size;  // label length + 1; 0 when the label could not be taken
+    char* text;          // the label, or null
+    uint8_t hot_attr;    // hot letter colour
+    uint8_t hot_index;   // index of the hot letter in the label
 };
 
 // The three strings share one block of 3 * size bytes: value at 0, templ at
 // size, picture at 2 * size. (templ is the field's template string.)
 struct FieldData {
-    uint8_t attr;          // field colour when not focused
-    uint8_t focus_attr;    // low four bits: focus foreground; whole byte: colour while editing
-    uint16_t size;         // picture length + 1; 0 when the block could not be taken
+    uint8_t attr;        // field colour when not focused
+    uint8_t focus_attr;  // low four bits: focus foreground; whole byte: colour while editing
+    uint16_t size;       // picture length + 1; 0 when the block could not be taken
     char* value;
     char* templ;
     char* picture;
-    uint8_t options;       // field editor options (FLD_*)
+    uint8_t options;  // field editor options (FLD_*)
 };
 
 // Indices into ScrollData::glyphs.
-constexpr int SCROLL_GLYPH_LEFT = 0, SCROLL_GLYPH_RIGHT = 1, SCROLL_GLYPH_UP = 2,
-              SCROLL_GLYPH_DOWN = 3, SCROLL_GLYPH_TRACK = 4, SCROLL_GLYPH_THUMB = 5;
+constexpr int SCROLL_GLYPH_LEFT = 0, SCROLL_GLYPH_RIGHT = 1, SCROLL_GLYPH_UP = 2, SCROLL_GLYPH_DOWN = 3,
+              SCROLL_GLYPH_TRACK = 4, SCROLL_GLYPH_THUMB = 5;
 
 struct ScrollData {
     uint8_t arrow_attr;
     uint8_t track_attr;
     uint8_t thumb_attr;
-    uint8_t glyphs[6];     // left arrow, right arrow, up arrow, down arrow, track, thumb
-    int32_t pos;           // position, kept within 0..range-1
-    int32_t page;          // step for a press on the track
-    int32_t range;         // number of positions
+    uint8_t glyphs[6];  // left arrow, right arrow, up arrow, down arrow, track, thumb
+    int32_t pos;        // position, kept within 0..range-1
+    int32_t page;       // step for a press on the track
+    int32_t range;      // number of positions
 };
 
 struct PictureData {
-    uint8_t attr;          // colour of the first page
-    uint8_t on_attr;       // colour while IF_ON (second page shown)
-    uint8_t focus_fg;      // focus foreground
-    char* cells;           // two pages of width * height characters, row after row; or null
+    uint8_t attr;      // colour of the first page
+    uint8_t on_attr;   // colour while IF_ON (second page shown)
+    uint8_t focus_fg;  // focus foreground
+    char* cells;       // two pages of width * height characters, row after row; or null
 };
 
 // ---- Constructors ------------------------------------------------------------
@@ -78,43 +78,40 @@ struct PictureData {
 // bytes (0..255).
 
 // Fills the shared descriptor fields of item.
-void ctl_init_item(SetItem* item, uint8_t type, uint16_t hotkey, uint16_t flags, int16_t popup,
-                   int16_t x, int16_t y, int16_t width, int16_t height, uint8_t shadow);
+void ctl_init_item(SetItem* item, uint8_t type, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                   int16_t width, int16_t height, uint8_t shadow);
 
-int16_t ctl_add_window(WindowSet* set, uint16_t flags, int16_t x, int16_t y, int16_t width,
-                       int16_t height, uint8_t attr, uint8_t attr2, uint8_t frame_style);
-int16_t ctl_add_panel(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x,
-                      int16_t y, int16_t width, int16_t height, uint8_t attr, uint8_t shadow);
-int16_t ctl_add_button(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x,
-                       int16_t y, int16_t width, int16_t height, uint8_t shadow, uint8_t attr,
-                       uint8_t hot_attr, uint8_t on_attr, uint8_t on_hot_attr, uint8_t focus_fg,
-                       uint8_t hot_index, const char* label);
-int16_t ctl_add_check(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x,
-                      int16_t y, int16_t width, int16_t height, uint8_t shadow, uint8_t attr,
-                      uint8_t hot_attr, uint8_t focus_fg, uint8_t mark_col, uint8_t mark_char,
-                      uint8_t hot_index, const char* label);
+int16_t ctl_add_window(WindowSet* set, uint16_t flags, int16_t x, int16_t y, int16_t width, int16_t height,
+                       uint8_t attr, uint8_t attr2, uint8_t frame_style);
+int16_t ctl_add_panel(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                      int16_t width, int16_t height, uint8_t attr, uint8_t shadow);
+int16_t ctl_add_button(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                       int16_t width, int16_t height, uint8_t shadow, uint8_t attr, uint8_t hot_attr, uint8_t on_attr,
+                       uint8_t on_hot_attr, uint8_t focus_fg, uint8_t hot_index, const char* label);
+int16_t ctl_add_check(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                      int16_t width, int16_t height, uint8_t shadow, uint8_t attr, uint8_t hot_attr, uint8_t focus_fg,
+                      uint8_t mark_col, uint8_t mark_char, uint8_t hot_index, const char* label);
 // The string size comes from the picture (at most 255 characters are kept);
 // value and template are cut to the picture's length, a shorter template is
 // padded with blanks. Null strings count as empty.
-int16_t ctl_add_field(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x,
-                      int16_t y, int16_t width, int16_t height, uint8_t shadow, uint8_t attr,
-                      uint8_t focus_attr, uint8_t options, const char* value, const char* templ,
-                      const char* picture);
+int16_t ctl_add_field(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                      int16_t width, int16_t height, uint8_t shadow, uint8_t attr, uint8_t focus_attr, uint8_t options,
+                      const char* value, const char* templ, const char* picture);
 // glyphs: 6 characters (left, right, up, down, track, thumb). A new bar has
 // pos 0, page 10, range 100.
-int16_t ctl_add_scrollbar(WindowSet* set, uint16_t flags, int16_t popup, int16_t x, int16_t y,
-                          int16_t width, int16_t height, uint8_t shadow, uint8_t arrow_attr,
-                          uint8_t track_attr, uint8_t thumb_attr, const char* glyphs);
+int16_t ctl_add_scrollbar(WindowSet* set, uint16_t flags, int16_t popup, int16_t x, int16_t y, int16_t width,
+                          int16_t height, uint8_t shadow, uint8_t arrow_attr, uint8_t track_attr, uint8_t thumb_attr,
+                          const char* glyphs);
 // cells: 2 * width * height characters (both pages), copied; null leaves the pages zero.
-int16_t ctl_add_picture(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x,
-                        int16_t y, int16_t width, int16_t height, uint8_t shadow, uint8_t attr,
-                        uint8_t on_attr, uint8_t focus_fg, const char* cells);
+int16_t ctl_add_picture(WindowSet* set, uint16_t hotkey, uint16_t flags, int16_t popup, int16_t x, int16_t y,
+                        int16_t width, int16_t height, uint8_t shadow, uint8_t attr, uint8_t on_attr, uint8_t focus_fg,
+                        const char* cells);
 
 // ---- Drawing -------------------------------------------------------------------
 // All take a window whose WN_BORDER is clear and WN_ADVANCE set (item
 // coordinates address the outer rectangle), the pointer hidden by the caller.
 // Each restores the window's attribute; the cursor is left where output ended.
-void ctl_draw(Window* win, const SetItem* item);   // by type; window items and unknown types draw nothing
+void ctl_draw(Window* win, const SetItem* item);  // by type; window items and unknown types draw nothing
 void ctl_draw_panel(Window* win, const SetItem* item);
 void ctl_draw_button(Window* win, const SetItem* item);
 void ctl_draw_check(Window* win, const SetItem* item);

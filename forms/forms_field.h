@@ -35,12 +35,12 @@ constexpr int16_t FLD_PHASE_START = 0, FLD_PHASE_INPUT = 1, FLD_PHASE_END = 2;
 // The edit hook: called at the start, after each wait for input and at the
 // end. It may change the buffer (keeping its length) and *event_kind; setting
 // *event_kind to 0 makes the editor treat the input as the key in kbd_key.
-using FldEditHook = void (*)(char* buffer, const char* picture, const char* templ, int16_t cursor,
-                             int16_t fill, int16_t phase, uint8_t* event_kind, Window* win);
+using FldEditHook = void (*)(char* buffer, const char* picture, const char* templ, int16_t cursor, int16_t fill,
+                             int16_t phase, uint8_t* event_kind, Window* win);
 // The validator: called after a character was placed, under FLD_VALIDATE;
 // returning 0 rejects the character.
-using FldValidator = int (*)(char* buffer, const char* picture, const char* templ, int16_t cursor,
-                             int16_t fill, Window* win);
+using FldValidator = int (*)(char* buffer, const char* picture, const char* templ, int16_t cursor, int16_t fill,
+                             Window* win);
 
 // Exit code of fld_edit for a mouse press outside the field.
 constexpr int16_t FLD_EXIT_PRESS = -1;
@@ -52,11 +52,10 @@ constexpr int16_t FLD_EXIT_PRESS = -1;
 // exit stores the edited text. Key codes of 0x100 and above with no meaning
 // in the editor are ignored. A picture longer than FLD_MAX_LENGTH is used up
 // to that length; an empty picture returns at the first exit key.
-int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t colour,
-                 uint16_t options, int16_t width, Window* win);
+int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t colour, uint16_t options, int16_t width,
+                 Window* win);
 // fld_edit over the whole picture length, with FLD_STRIP when strip is non-zero.
-int16_t fld_edit_here(char* value, const char* templ, const char* picture, uint8_t colour,
-                      int16_t strip, Window* win);
+int16_t fld_edit_here(char* value, const char* templ, const char* picture, uint8_t colour, int16_t strip, Window* win);
 // Install a hook; null removes it.
 void fld_set_hook(FldEditHook hook);
 void fld_set_validator(FldValidator validator);
@@ -69,8 +68,8 @@ void fld_reset();
 // indicators, the cell left of the field shows 0x11 when offset > 0 and the
 // cell after the shown text 0x10 when the text (less trailing template
 // characters) is longer than width; else blanks. The window colour is kept.
-void fld_show(int16_t col, int16_t row, uint8_t colour, const char* text, const char* templ,
-              int16_t offset, int16_t width, int16_t indicators, Window* win);
+void fld_show(int16_t col, int16_t row, uint8_t colour, const char* text, const char* templ, int16_t offset,
+              int16_t width, int16_t indicators, Window* win);
 
 // Lays value into the template by the picture into out (P + 1 bytes): at a
 // literal position where the value's next character differs, the template

@@ -16,7 +16,8 @@ static FldValidator validator_hook = nullptr;
 void fld_set_hook(FldEditHook hook) { edit_hook = hook; }
 void fld_set_validator(FldValidator validator) { validator_hook = validator; }
 
-void fld_reset() {
+void fld_reset()
+{
     edit_hook = nullptr;
     validator_hook = nullptr;
 }
@@ -27,14 +28,14 @@ struct Edit {
     char buf[FLD_MAX_LENGTH + 1];
     char pic[FLD_MAX_LENGTH + 1];
     char tpl[FLD_MAX_LENGTH + 1];
-    int P = 0;           // field length
-    int L = 0;           // last editable position
-    int F = 0;           // first editable position
-    int d = 0;           // cursor
-    int e = 0;           // fill extent
-    int off = 0;         // horizontal scroll offset
-    int editable = 0;    // number of editable positions (right-justified entry)
-    int typed = 0;       // characters typed (right-justified entry)
+    int P = 0;         // field length
+    int L = 0;         // last editable position
+    int F = 0;         // first editable position
+    int d = 0;         // cursor
+    int e = 0;         // fill extent
+    int off = 0;       // horizontal scroll offset
+    int editable = 0;  // number of editable positions (right-justified entry)
+    int typed = 0;     // characters typed (right-justified entry)
     bool insert = false;
     bool first_key = false;
     bool auto_exit = false;
@@ -44,7 +45,8 @@ struct Edit {
 
     bool literal(int i) const { return i >= 0 && i < P && pic[i] == ' '; }
 
-    void step_left() {
+    void step_left()
+    {
         d--;
         while (d > 0 && literal(d)) d--;
         if (d <= 0) {
@@ -53,15 +55,16 @@ struct Edit {
             while (d < L && literal(d)) d++;
         }
     }
-    void step_right() {
+    void step_right()
+    {
         d++;
         while (d < L && literal(d)) d++;
     }
-    void clear_to_template() {
-        std::memcpy(buf, tpl, static_cast<size_t>(P) + 1);
-    }
-    void call_hook(int16_t phase) {
-        if (edit_hook == nullptr) return;
+    void clear_to_template() { std::memcpy(buf, tpl, static_cast<size_t>(P) + 1); }
+    void call_hook(int16_t phase)
+    {
+        if (edit_hook == nullptr)
+            return;
         edit_hook(buf, pic, tpl, static_cast<int16_t>(d), static_cast<int16_t>(e), phase, &kbd_event_kind, win);
         // Whatever the hook did, the buffer ends within the field, and while
         // editing goes on it stays one field long.
@@ -75,9 +78,11 @@ struct Edit {
     bool key(uint16_t k);
 };
 
-void Edit::delete_here() {
+void Edit::delete_here()
+{
     fld_delete_at(buf, tpl, pic, static_cast<int16_t>(d));
-    if (d < e) e--;
+    if (d < e)
+        e--;
     while (e > 0 && literal(e)) e--;
     if (e == 0)
         while (e < L && literal(e)) e++;
@@ -85,15 +90,21 @@ void Edit::delete_here() {
         e++;
         while (e < L && literal(e)) e++;
     }
-    if (d > e) d = e;
+    if (d > e)
+        d = e;
 }
 
-void Edit::enter(uint8_t c) {
-    if (c == 0) return;
-    if (!right && d >= P) return;
-    if (right && P == 0) return;
+void Edit::enter(uint8_t c)
+{
+    if (c == 0)
+        return;
+    if (!right && d >= P)
+        return;
+    if (right && P == 0)
+        return;
     char ch = static_cast<char>(c);
-    if (!fld_accepts(&ch, pic[d])) return;
+    if (!fld_accepts(&ch, pic[d]))
+        return;
     if ((options & FLD_CLEAR_ON_TYPE) && !first_key) {
         first_key = true;
         clear_to_template();
@@ -106,8 +117,10 @@ void Edit::enter(uint8_t c) {
         }
     }
     if (options & FLD_AUTO_EXIT) {
-        if (!right && d == L) auto_exit = true;
-        if (right && typed < editable && ++typed == editable) auto_exit = true;
+        if (!right && d == L)
+            auto_exit = true;
+        if (right && typed < editable && ++typed == editable)
+            auto_exit = true;
     }
     if (!right && insert) {
         fld_insert_slot(buf, tpl, pic, static_cast<int16_t>(d));
@@ -116,34 +129,50 @@ void Edit::enter(uint8_t c) {
             while (e < L && literal(e)) e++;
         }
     }
-    if (right) fld_push_left(buf, tpl, pic, static_cast<int16_t>(d));
+    if (right)
+        fld_push_left(buf, tpl, pic, static_cast<int16_t>(d));
     buf[d] = ch;
     if ((options & FLD_VALIDATE) && validator_hook != nullptr &&
         validator_hook(buf, pic, tpl, static_cast<int16_t>(d), static_cast<int16_t>(e), win) == 0) {
         buf[d] = tpl[d];
         return;
     }
-    if (!right && d < L) step_right();
+    if (!right && d < L)
+        step_right();
 }
 
-bool Edit::key(uint16_t k) {
+bool Edit::key(uint16_t k)
+{
     switch (k) {
-    case KBD_TAB: case KBD_ENTER: case KBD_ESC: case KBD_UP: case KBD_PGUP: case KBD_DOWN: case KBD_PGDN:
-        return true;
-    case KBD_LEFT: case KBD_BACKSPACE: case KBD_DEL: case KBD_RIGHT: case KBD_HOME: case KBD_END:
-    case KBD_INS: case 25:   // Ctrl-Y
+    case KBD_TAB:
+    case KBD_ENTER:
+    case KBD_ESC:
+    case KBD_UP:
+    case KBD_PGUP:
+    case KBD_DOWN:
+    case KBD_PGDN: return true;
+    case KBD_LEFT:
+    case KBD_BACKSPACE:
+    case KBD_DEL:
+    case KBD_RIGHT:
+    case KBD_HOME:
+    case KBD_END:
+    case KBD_INS:
+    case 25:  // Ctrl-Y
         first_key = true;
         break;
     default:
         // Other extended codes (function keys, Alt combinations) mean
         // nothing here and are not typed as their low byte.
-        if (k < 0x100) enter(static_cast<uint8_t>(k));
+        if (k < 0x100)
+            enter(static_cast<uint8_t>(k));
         return false;
     }
     if (right) {
         if (k == KBD_BACKSPACE || k == KBD_DEL) {
             fld_delete_right(buf, tpl, pic, static_cast<int16_t>(d));
-            if (typed > 0) typed--;
+            if (typed > 0)
+                typed--;
         } else if (k == 25) {
             clear_to_template();
             typed = 0;
@@ -152,7 +181,8 @@ bool Edit::key(uint16_t k) {
     }
     switch (k) {
     case KBD_LEFT:
-        if (d > 0) step_left();
+        if (d > 0)
+            step_left();
         break;
     case KBD_BACKSPACE:
         if (d > 0) {
@@ -161,23 +191,23 @@ bool Edit::key(uint16_t k) {
         }
         break;
     case KBD_DEL:
-        if (d <= e) delete_here();
+        if (d <= e)
+            delete_here();
         break;
     case KBD_RIGHT:
-        if (d + 1 <= e) step_right();
+        if (d + 1 <= e)
+            step_right();
         break;
     case KBD_HOME:
         off = 0;
         d = F;
         break;
-    case KBD_END:
-        d = e;
-        break;
+    case KBD_END: d = e; break;
     case KBD_INS:
         insert = !insert;
         wn_cursor_shape(insert ? 1 : 0);
         break;
-    default:   // Ctrl-Y
+    default:  // Ctrl-Y
         clear_to_template();
         e = 0;
         off = 0;
@@ -189,11 +219,15 @@ bool Edit::key(uint16_t k) {
 
 }  // namespace
 
-int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t colour,
-                 uint16_t options, int16_t width, Window* win) {
-    if (value == nullptr || win == nullptr) return KBD_ESC;
-    if (templ == nullptr) templ = "";
-    if (picture == nullptr) picture = "";
+int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t colour, uint16_t options, int16_t width,
+                 Window* win)
+{
+    if (value == nullptr || win == nullptr)
+        return KBD_ESC;
+    if (templ == nullptr)
+        templ = "";
+    if (picture == nullptr)
+        picture = "";
     Edit ed;
     ed.options = options;
     ed.win = win;
@@ -210,7 +244,8 @@ int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t co
     ed.F = 0;
     while (ed.F < ed.L && ed.literal(ed.F)) ed.F++;
     for (int i = 0; i < ed.P; i++)
-        if (!ed.literal(i)) ed.editable++;
+        if (!ed.literal(i))
+            ed.editable++;
 
     if (!ed.right) {
         int e = fld_merge(value, ed.tpl, ed.pic, ed.buf);
@@ -227,18 +262,24 @@ int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t co
     int16_t result = 0;
     for (;;) {
         bool read_input = !ed.auto_exit;
-        if (ed.auto_exit) result = KBD_ENTER;
+        if (ed.auto_exit)
+            result = KBD_ENTER;
         if (!ed.right) {
-            if (ed.e < ed.d) ed.e = ed.d;
-            if (ed.d >= ed.off + width) ed.off = ed.d - width + 1;
-            if (ed.d < ed.off) ed.off = ed.d;
+            if (ed.e < ed.d)
+                ed.e = ed.d;
+            if (ed.d >= ed.off + width)
+                ed.off = ed.d - width + 1;
+            if (ed.d < ed.off)
+                ed.off = ed.d;
         }
-        if (options & FLD_CAPITALIZE) fld_capitalize(ed.buf, ed.tpl);
+        if (options & FLD_CAPITALIZE)
+            fld_capitalize(ed.buf, ed.tpl);
         fld_show(static_cast<int16_t>(x0), static_cast<int16_t>(y0), colour, ed.buf, ed.tpl,
                  static_cast<int16_t>(ed.off), width, (options & FLD_INDICATORS) ? 1 : 0, win);
         frm_cursor_at(win, x0 + ed.d - ed.off, y0);
         wn_cursor_to_window(win);
-        if (!read_input) break;
+        if (!read_input)
+            break;
 
         kbd_wait_event();
         ed.call_hook(FLD_PHASE_INPUT);
@@ -273,13 +314,15 @@ int16_t fld_edit(char* value, const char* templ, const char* picture, uint8_t co
     else if (options & FLD_TRIM)
         ed.right ? fld_trim_leading(ed.buf, ed.tpl) : fld_trim_trailing(ed.buf, ed.tpl);
     ed.call_hook(FLD_PHASE_END);
-    if (result != KBD_ESC) std::strcpy(value, ed.buf);
+    if (result != KBD_ESC)
+        std::strcpy(value, ed.buf);
     return result;
 }
 
-int16_t fld_edit_here(char* value, const char* templ, const char* picture, uint8_t colour,
-                      int16_t strip, Window* win) {
+int16_t fld_edit_here(char* value, const char* templ, const char* picture, uint8_t colour, int16_t strip, Window* win)
+{
     size_t p = picture != nullptr ? std::strlen(picture) : 0;
-    if (p > static_cast<size_t>(FLD_MAX_LENGTH)) p = FLD_MAX_LENGTH;
+    if (p > static_cast<size_t>(FLD_MAX_LENGTH))
+        p = FLD_MAX_LENGTH;
     return fld_edit(value, templ, picture, colour, strip ? FLD_STRIP : 0, static_cast<int16_t>(p), win);
 }

@@ -8,14 +8,16 @@
 
 #include "forms/forms_field.h"
 
-static int picture_length(const char* picture) {
+static int picture_length(const char* picture)
+{
     size_t n = std::strlen(picture);
     return static_cast<int>(n > static_cast<size_t>(FLD_MAX_LENGTH) ? FLD_MAX_LENGTH : n);
 }
 
 static bool is_literal(const char* picture, int i) { return picture[i] == ' '; }
 
-int16_t fld_merge(const char* value, const char* templ, const char* picture, char* out) {
+int16_t fld_merge(const char* value, const char* templ, const char* picture, char* out)
+{
     int p = picture_length(picture);
     int t = static_cast<int>(std::strlen(templ));
     int i = 0, v = 0, filled = -1;
@@ -37,7 +39,8 @@ int16_t fld_merge(const char* value, const char* templ, const char* picture, cha
 }
 
 // Reverses the first n characters of s in place.
-static void reverse(char* s, int n) {
+static void reverse(char* s, int n)
+{
     for (int a = 0, b = n - 1; a < b; a++, b--) {
         char c = s[a];
         s[a] = s[b];
@@ -45,20 +48,23 @@ static void reverse(char* s, int n) {
     }
 }
 
-void fld_merge_right(const char* value, const char* templ, const char* picture, char* out) {
+void fld_merge_right(const char* value, const char* templ, const char* picture, char* out)
+{
     char pic[FLD_MAX_LENGTH + 1], tpl[FLD_MAX_LENGTH + 1], val[FLD_MAX_LENGTH + 1];
     int p = picture_length(picture);
     std::memcpy(pic, picture, static_cast<size_t>(p));
     pic[p] = '\0';
     // The template's first p characters (all of them when it is shorter).
     int t = static_cast<int>(std::strlen(templ));
-    if (t > p) t = p;
+    if (t > p)
+        t = p;
     std::memcpy(tpl, templ, static_cast<size_t>(t));
     tpl[t] = '\0';
     // The value's last p characters: the right end is what stays in view.
     int v = static_cast<int>(std::strlen(value));
     const char* from = v > p ? value + (v - p) : value;
-    if (v > p) v = p;
+    if (v > p)
+        v = p;
     std::memcpy(val, from, static_cast<size_t>(v));
     val[v] = '\0';
     reverse(pic, p);
@@ -73,14 +79,16 @@ void fld_merge_right(const char* value, const char* templ, const char* picture, 
     reverse(out, static_cast<int>(std::strlen(out)));
 }
 
-void fld_trim_trailing(char* buffer, const char* templ) {
+void fld_trim_trailing(char* buffer, const char* templ)
+{
     int n = static_cast<int>(std::strlen(buffer));
     int t = static_cast<int>(std::strlen(templ));
     while (n > 0 && n - 1 < t && buffer[n - 1] == templ[n - 1]) n--;
     buffer[n] = '\0';
 }
 
-void fld_trim_leading(char* buffer, const char* templ) {
+void fld_trim_leading(char* buffer, const char* templ)
+{
     int n = static_cast<int>(std::strlen(buffer));
     int t = static_cast<int>(std::strlen(templ));
     int k = 0;
@@ -88,16 +96,19 @@ void fld_trim_leading(char* buffer, const char* templ) {
     std::memmove(buffer, buffer + k, static_cast<size_t>(n - k + 1));
 }
 
-void fld_strip_template(char* buffer, const char* templ) {
+void fld_strip_template(char* buffer, const char* templ)
+{
     int n = static_cast<int>(std::strlen(buffer));
     int t = static_cast<int>(std::strlen(templ));
     int out = 0;
     for (int i = 0; i < n; i++)
-        if (!(i < t && buffer[i] == templ[i])) buffer[out++] = buffer[i];
+        if (!(i < t && buffer[i] == templ[i]))
+            buffer[out++] = buffer[i];
     buffer[out] = '\0';
 }
 
-int16_t fld_used_length(const char* text, const char* templ) {
+int16_t fld_used_length(const char* text, const char* templ)
+{
     int n = static_cast<int>(std::strlen(text));
     int t = static_cast<int>(std::strlen(templ));
     while (n > 0 && n - 1 < t && text[n - 1] == templ[n - 1]) n--;
@@ -112,7 +123,8 @@ static bool is_alpha(int c) { return is_upper(c) || is_lower(c); }
 static bool is_space(int c) { return (c >= 9 && c <= 13) || c == ' '; }
 static bool is_xdigit(int c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-int fld_accepts(char* ch, char pic) {
+int fld_accepts(char* ch, char pic)
+{
     int c = static_cast<unsigned char>(*ch);
     switch (pic) {
     case '#': return is_digit(c);
@@ -122,10 +134,12 @@ int fld_accepts(char* ch, char pic) {
     case 'a': return is_alpha(c) || is_space(c);
     case 'X': return is_xdigit(c);
     case 'U':
-        if (is_lower(c)) *ch = static_cast<char>(c - 'a' + 'A');
+        if (is_lower(c))
+            *ch = static_cast<char>(c - 'a' + 'A');
         return 1;
     case 'L':
-        if (is_upper(c)) *ch = static_cast<char>(c - 'A' + 'a');
+        if (is_upper(c))
+            *ch = static_cast<char>(c - 'A' + 'a');
         return 1;
     case 'u': return is_upper(c);
     case 'l': return is_lower(c);
@@ -133,19 +147,23 @@ int fld_accepts(char* ch, char pic) {
     }
 }
 
-void fld_capitalize(char* buffer, const char* templ) {
+void fld_capitalize(char* buffer, const char* templ)
+{
     int n = static_cast<int>(std::strlen(buffer));
     int t = static_cast<int>(std::strlen(templ));
     for (int i = 0; i < n; i++) {
         int c = static_cast<unsigned char>(buffer[i]);
         bool word_start = i == 0 || is_space(static_cast<unsigned char>(buffer[i - 1])) ||
                           (i - 1 < t && buffer[i - 1] == templ[i - 1]);
-        if (word_start && is_lower(c)) buffer[i] = static_cast<char>(c - 'a' + 'A');
-        if (!word_start && is_upper(c)) buffer[i] = static_cast<char>(c - 'A' + 'a');
+        if (word_start && is_lower(c))
+            buffer[i] = static_cast<char>(c - 'a' + 'A');
+        if (!word_start && is_upper(c))
+            buffer[i] = static_cast<char>(c - 'A' + 'a');
     }
 }
 
-int16_t fld_compact(char* buffer, const char* picture) {
+int16_t fld_compact(char* buffer, const char* picture)
+{
     int p = picture_length(picture);
     int n = static_cast<int>(std::strlen(buffer));
     int out = 0, literals = 0;
@@ -154,13 +172,15 @@ int16_t fld_compact(char* buffer, const char* picture) {
             literals++;
             continue;
         }
-        if (i < n) buffer[out++] = buffer[i];
+        if (i < n)
+            buffer[out++] = buffer[i];
     }
     buffer[out] = '\0';
     return static_cast<int16_t>(literals);
 }
 
-void fld_expand(char* buffer, const char* templ, const char* picture) {
+void fld_expand(char* buffer, const char* templ, const char* picture)
+{
     int p = picture_length(picture);
     int t = static_cast<int>(std::strlen(templ));
     char compact[FLD_MAX_LENGTH + 1];
@@ -178,49 +198,56 @@ void fld_expand(char* buffer, const char* templ, const char* picture) {
 }
 
 // The editable positions of the picture, in order; returns how many.
-static int editable_positions(const char* picture, int* pos) {
+static int editable_positions(const char* picture, int* pos)
+{
     int p = picture_length(picture), k = 0;
     for (int i = 0; i < p; i++)
-        if (!is_literal(picture, i)) pos[k++] = i;
+        if (!is_literal(picture, i))
+            pos[k++] = i;
     return k;
 }
 
 // The template character for position i (a blank past the template's end).
-static char templ_at(const char* templ, int i) {
-    return i < static_cast<int>(std::strlen(templ)) ? templ[i] : ' ';
-}
+static char templ_at(const char* templ, int i) { return i < static_cast<int>(std::strlen(templ)) ? templ[i] : ' '; }
 
-void fld_insert_slot(char* buffer, const char* templ, const char* picture, int16_t d) {
+void fld_insert_slot(char* buffer, const char* templ, const char* picture, int16_t d)
+{
     (void)templ;
     int pos[FLD_MAX_LENGTH];
     int k = editable_positions(picture, pos);
     for (int j = k - 1; j >= 1; j--)
-        if (pos[j - 1] >= d) buffer[pos[j]] = buffer[pos[j - 1]];
+        if (pos[j - 1] >= d)
+            buffer[pos[j]] = buffer[pos[j - 1]];
 }
 
-void fld_delete_at(char* buffer, const char* templ, const char* picture, int16_t d) {
+void fld_delete_at(char* buffer, const char* templ, const char* picture, int16_t d)
+{
     int pos[FLD_MAX_LENGTH];
     int k = editable_positions(picture, pos);
     int j = 0;
     while (j < k && pos[j] < d) j++;
-    if (j >= k) return;
+    if (j >= k)
+        return;
     for (; j + 1 < k; j++) buffer[pos[j]] = buffer[pos[j + 1]];
     buffer[pos[k - 1]] = templ_at(templ, pos[k - 1]);
 }
 
-void fld_push_left(char* buffer, const char* templ, const char* picture, int16_t d) {
+void fld_push_left(char* buffer, const char* templ, const char* picture, int16_t d)
+{
     (void)templ;
     int pos[FLD_MAX_LENGTH];
     int k = editable_positions(picture, pos);
     for (int j = 0; j + 1 < k && pos[j + 1] <= d; j++) buffer[pos[j]] = buffer[pos[j + 1]];
 }
 
-void fld_delete_right(char* buffer, const char* templ, const char* picture, int16_t d) {
+void fld_delete_right(char* buffer, const char* templ, const char* picture, int16_t d)
+{
     int pos[FLD_MAX_LENGTH];
     int k = editable_positions(picture, pos);
     int j = k - 1;
     while (j >= 0 && pos[j] > d) j--;
-    if (j < 0) return;
+    if (j < 0)
+        return;
     for (; j >= 1; j--) buffer[pos[j]] = buffer[pos[j - 1]];
     buffer[pos[0]] = templ_at(templ, pos[0]);
 }

@@ -7,7 +7,8 @@
 #include "window/window.h"
 
 // Puts the window cursor at (col, row) in the window's current addressing.
-inline void frm_cursor_at(Window* win, int col, int row) {
+inline void frm_cursor_at(Window* win, int col, int row)
+{
     win->cur_x = static_cast<int16_t>(col);
     win->cur_y = static_cast<int16_t>(row);
 }
@@ -20,7 +21,8 @@ void frm_put_at(Window* win, int col, int row, uint8_t ch);
 int16_t set_child_count(const WindowSet* set, int16_t index);
 
 // 1 when index names an item of the set (0 <= index < count).
-inline int set_has_index(const WindowSet* set, int index) {
+inline int set_has_index(const WindowSet* set, int index)
+{
     return set != nullptr && set->items != nullptr && index >= 0 && index < set->count;
 }
 

@@ -20,15 +20,15 @@ constexpr uint16_t FRM_EXIT_LEFT = 0x0010;
 constexpr uint16_t FRM_EXIT_RIGHT = 0x0020;
 constexpr uint16_t FRM_EXIT_UP = 0x0040;
 constexpr uint16_t FRM_EXIT_DOWN = 0x0080;
-constexpr uint16_t FRM_AUTO_EDIT = 0x0100;       // focused fields are edited at once; Enter moves on; Esc -1
+constexpr uint16_t FRM_AUTO_EDIT = 0x0100;  // focused fields are edited at once; Enter moves on; Esc -1
 // A wheel turn returns -2 with kbd_event_kind KBD_EVENT_WHEEL (kbd_poll_wheel).
 // Without it the form drops wheel turns, so that none made over it is acted
 // on by a form that runs after it.
 constexpr uint16_t FRM_EXIT_WHEEL = 0x0200;
 
 // Results besides an item index (at least 1).
-constexpr int16_t FRM_CANCEL = -1;    // Esc, a press outside the window, Esc in a field under FRM_AUTO_EDIT
-constexpr int16_t FRM_OPTION = -2;    // an exit option fired
+constexpr int16_t FRM_CANCEL = -1;  // Esc, a press outside the window, Esc in a field under FRM_AUTO_EDIT
+constexpr int16_t FRM_OPTION = -2;  // an exit option fired
 
 // Runs the open window item at index as a form. Returns an item index, -1 or
 // -2 as above; -1 at once when index is bad, not a window item or not open.
@@ -37,13 +37,11 @@ int16_t frm_run(WindowSet* set, int16_t index, uint16_t options);
 // tab stops) by key: Left/Up back, any other forward, wrapping; key -1 moves
 // it to the tab stop under mou_col, mou_row. Returns 0 when m < 2 (nothing
 // done), else 1. *focus is the focus index in and out.
-int frm_move_focus(WindowSet* set, int16_t win_index, Window* win, int16_t n, int16_t m, int key,
-                   int16_t* focus);
+int frm_move_focus(WindowSet* set, int16_t win_index, Window* win, int16_t n, int16_t m, int key, int16_t* focus);
 // Edits a text field item inside a running form and sets *pending_press /
 // *pending_key (non-zero) when the next pass must handle the press or key
 // that ended the edit. Returns the field editor's exit code, or 0 (no exit
 // key: the form goes on) for an item without its field strings.
-int16_t frm_edit_field(Window* win, SetItem* item, uint16_t options, int16_t* pending_press,
-                       int16_t* pending_key);
+int16_t frm_edit_field(Window* win, SetItem* item, uint16_t options, int16_t* pending_press, int16_t* pending_key);
 // Returns when no mouse button is down (at once without a mouse).
 void frm_wait_release();

@@ -3,8 +3,9 @@
 #include "forms/forms.h"
 #include "window/window.h"
 
-void forms_reset() {
-    wn_reset();   // the window layer and, through it, the console's
+void forms_reset()
+{
+    wn_reset();  // the window layer and, through it, the console's
     fld_reset();
     con_init();
 }

@@ -64,8 +64,8 @@ constexpr int16_t SET_TABLE_STEP = 32;
 
 // A set. Clear it to zero before building it.
 struct WindowSet {
-    int16_t count;    // items in the table
-    SetItem* items;   // room for a multiple of SET_TABLE_STEP items; null while count is 0
+    int16_t count;   // items in the table
+    SetItem* items;  // room for a multiple of SET_TABLE_STEP items; null while count is 0
 };
 
 // ---- The table -------------------------------------------------------------

@@ -22,10 +22,7 @@ namespace {
 // on it, where targets are found does not.
 constexpr int16_t page_rows = 20;
 
-std::string quoted(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // A character as U+XXXX, with the character itself in UTF-8.
 std::string describe(char32_t c)
@@ -41,16 +38,16 @@ std::string describe(char32_t c)
 struct Loaded {
     HelpDoc doc{};
     bool opened = false;
-    bool commands_allowed = false;   // what the viewer would allow
+    bool commands_allowed = false;  // what the viewer would allow
     ~Loaded() { hlp_free_document(&doc); }
 };
 
 // Everything the watch of one load collects.
 struct Watch {
     std::string file;
-    const HelpDoc* doc;   // the document being loaded (its tab width as each line comes)
+    const HelpDoc* doc;  // the document being loaded (its tab width as each line comes)
     std::vector<HlpFinding>* out;
-    std::vector<int> file_line_of;   // document line -> the file's line
+    std::vector<int> file_line_of;  // document line -> the file's line
     int last_cut_line = 0;
     int last_file_line = 0;
     int reading = HLP_READING_BYTES;
@@ -65,7 +62,7 @@ bool outgrows_work_area(const char* line, int16_t tab_width)
 {
     const size_t width = tab_width < 1 ? 1 : static_cast<size_t>(tab_width);
     size_t length = 0;
-    size_t kept = 0;   // the length without the trailing white space
+    size_t kept = 0;  // the length without the trailing white space
     size_t inserted = 0;
     for (size_t i = 0; line[i]; i++) {
         const char c = line[i];
@@ -91,26 +88,21 @@ void on_line(void* context, int16_t index, const char* line, const HlpReadLine* 
     w.reading = read->reading;
     if (read->cut && w.last_cut_line != read->file_line) {
         w.last_cut_line = read->file_line;
-        w.out->push_back({w.file, read->file_line, true,
-                          "line longer than 255 characters: the rest goes on a line of its own"});
+        w.out->push_back(
+            {w.file, read->file_line, true, "line longer than 255 characters: the rest goes on a line of its own"});
     }
     const HlpUnmapped& u = read->unmapped;
     if (u.count > 0) {
         std::string list;
-        for (int i = 0; i < u.kept; i++)
-            list += (i ? ", " : "") + describe(u.chars[i]);
+        for (int i = 0; i < u.kept; i++) list += (i ? ", " : "") + describe(u.chars[i]);
         if (u.more)
             list += ", ...";
-        w.out->push_back({w.file, read->file_line, true,
-                          "no PC character for " + list + ": shown as \"?\""});
+        w.out->push_back({w.file, read->file_line, true, "no PC character for " + list + ": shown as \"?\""});
     }
     hlp_check_commands(w.file, read->file_line, line, w.out);
 }
 
-void on_too_long(void* context)
-{
-    static_cast<Watch*>(context)->too_long = true;
-}
+void on_too_long(void* context) { static_cast<Watch*>(context)->too_long = true; }
 
 // Opens and loads name as the viewer does, with its commands kept from
 // running; watch (may be null) sees every line.
@@ -163,7 +155,7 @@ void check_keywords(const HelpDoc& doc, const Watch& watch, std::vector<HlpFindi
         if (k->command) {
             if (file.empty())
                 out->push_back({watch.file, line, true, what + " has no command to run"});
-            continue;   // its note came with the line's commands
+            continue;  // its note came with the line's commands
         }
         if (file.empty()) {
             int16_t at_line = 0, at_column = 0;
@@ -182,8 +174,8 @@ void check_keywords(const HelpDoc& doc, const Watch& watch, std::vector<HlpFindi
         int16_t at_line = 0, at_column = 0;
         const std::string wanted = target.substr(0, HLP_NAME_MAX);
         if (!wanted.empty() && !hlp_locate_target(other, wanted.c_str(), 0, &at_line, &at_column))
-            out->push_back({watch.file, line, true,
-                            what + ": its target " + quoted(wanted) + " is not in " + quoted(kept)});
+            out->push_back(
+                {watch.file, line, true, what + ": its target " + quoted(wanted) + " is not in " + quoted(kept)});
     }
 }
 
@@ -213,9 +205,8 @@ int hlp_check_file(const std::string& name, std::vector<HlpFinding>* out)
     }
     found.insert(found.begin(),
                  {name, 0, false,
-                  watch.reading == HLP_READING_UTF8
-                      ? "read as UTF-8, each character shown as its PC character"
-                      : "read byte for byte as PC characters (code page 437)"});
+                  watch.reading == HLP_READING_UTF8 ? "read as UTF-8, each character shown as its PC character"
+                                                    : "read byte for byte as PC characters (code page 437)"});
     if (!ok)
         found.push_back({name, watch.last_file_line, true, "out of memory while loading"});
     if (watch.too_long)
@@ -227,13 +218,12 @@ int hlp_check_file(const std::string& name, std::vector<HlpFinding>* out)
         return !f.error && f.message.find("runs the command") != std::string::npos;
     });
     if (runs_commands && !loaded.commands_allowed)
-        found.push_back({name, 0, false,
-                         "its commands do not run: the file is not yours (or root's), or others may change it"});
+        found.push_back(
+            {name, 0, false, "its commands do not run: the file is not yours (or root's), or others may change it"});
     std::stable_sort(found.begin(), found.end(),
                      [](const HlpFinding& a, const HlpFinding& b) { return a.line < b.line; });
     int errors = 0;
-    for (const HlpFinding& f : found)
-        errors += f.error;
+    for (const HlpFinding& f : found) errors += f.error;
     out->insert(out->end(), found.begin(), found.end());
     return errors;
 }

@@ -10,14 +10,15 @@
 struct HlpFinding {
     std::string file;
     int line;
-    bool error;          // false: a note (what runs, which reading was used)
+    bool error;  // false: a note (what runs, which reading was used)
     std::string message;
 };
 
 // Findings of the markup commands of one line as read from the file (before
 // tabs are expanded): unknown command names, a missing "(", a missing
 // delimiter or closing ")" and a missing ";", colour names the COLOR
-// commands do not know, and a note for every DOS command and command keyword. Appends to *out with file and line as given.
+// commands do not know, and a note for every DOS command and command keyword. Appends to *out with file and line as
+// given.
 void hlp_check_commands(const std::string& file, int line, const char* text, std::vector<HlpFinding>* out);
 
 // Checks the help file name, found and loaded as the viewer finds and loads

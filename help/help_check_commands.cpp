@@ -43,10 +43,7 @@ std::string upper(std::string s)
     return s;
 }
 
-std::string quoted(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // After the closing parenthesis comes the semicolon that ends the command.
 const char* expect_semicolon(const LineWalk& walk, const std::string& name, const char* p)
@@ -112,8 +109,8 @@ const char* keyword(const LineWalk& walk, const char* args)
         const char close = *p == '[' ? ']' : '}';
         const Piece inner = piece(p + 1, close);
         if (!inner.delimited) {
-            walk.error("KEYWORD command has no \"" + std::string(1, close) + "\" after its \"" +
-                       std::string(1, *p) + "\"");
+            walk.error("KEYWORD command has no \"" + std::string(1, close) + "\" after its \"" + std::string(1, *p) +
+                       "\"");
             return inner.next;
         }
         if (*p == '{')
@@ -159,6 +156,5 @@ void hlp_check_commands(const std::string& file, int line, const char* text, std
 {
     const LineWalk walk{file, line, out};
     const char* p = text;
-    while ((p = std::strchr(p, HLP_COMMAND_MARK)) != nullptr)
-        p = command(walk, p);
+    while ((p = std::strchr(p, HLP_COMMAND_MARK)) != nullptr) p = command(walk, p);
 }

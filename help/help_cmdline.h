@@ -15,11 +15,11 @@ constexpr int HLP_ARG_MAX = 40;
 constexpr int HLP_SCREEN_WORD_MAX = 80;
 
 struct HelpArgs {
-    bool usage;                           // the first argument begins with "?"
-    char filename[HLP_ARG_MAX + 1];       // default "XW_HELP0.HLP"
-    int16_t get_mode;                     // not 0: read the word at the caller's cursor
-    char search[HLP_SCREEN_WORD_MAX + 1]; // "" = no search
-    int16_t sx, sy, ex, ey;               // viewer rectangle, inclusive; default 0, 0, 79, 24
+    bool usage;                            // the first argument begins with "?"
+    char filename[HLP_ARG_MAX + 1];        // default "XW_HELP0.HLP"
+    int16_t get_mode;                      // not 0: read the word at the caller's cursor
+    char search[HLP_SCREEN_WORD_MAX + 1];  // "" = no search
+    int16_t sx, sy, ex, ey;                // viewer rectangle, inclusive; default 0, 0, 79, 24
 };
 
 // Decimal reading of a numeric argument: leading blanks skipped, an optional

@@ -11,6 +11,6 @@ int hlp_run_command(const HelpDoc* doc, const char* line)
     if (!doc || !doc->commands_allowed || !line)
         return 0;
     const int status = pc_dos_run_command(line);
-    repaint_pending = 1;   // the command may have drawn anywhere: even when it failed
+    repaint_pending = 1;  // the command may have drawn anywhere: even when it failed
     return status >= 0 ? 1 : 0;
 }

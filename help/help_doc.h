@@ -32,34 +32,34 @@ constexpr uint8_t HLP_FIRST_CHAR_COLOUR = 0x1B;  // light cyan on blue
 // document order (by line, then column). The three strings are owned by the
 // document; file is null when the keyword names no file or command.
 struct Keyword {
-    int16_t line;       // index of the line that shows the keyword
-    int16_t column;     // display column of its first character on that line
-    uint16_t command;   // 1: following it runs file as a command; 0: it jumps
-    char* target;       // text to look for when it is followed (may be empty)
-    char* text;         // the text shown
-    char* file;         // help file to open, or the command line; may be null
+    int16_t line;      // index of the line that shows the keyword
+    int16_t column;    // display column of its first character on that line
+    uint16_t command;  // 1: following it runs file as a command; 0: it jumps
+    char* target;      // text to look for when it is followed (may be empty)
+    char* text;        // the text shown
+    char* file;        // help file to open, or the command line; may be null
     Keyword* prev;
     Keyword* next;
 };
 
 struct HelpDoc {
-    uint8_t keyword_colour;      // keyword text
-    uint8_t selected_colour;     // the keyword under the cursor
-    uint8_t text_colour;         // ordinary text
-    uint8_t first_char_colour;   // a keyword's first character
-    int16_t line_count;          // stored lines, page fill included
-    char** lines;                // line_count zero-terminated lines
-    uint8_t* line_attrs;         // attribute at the start of each line; 0 = the base colour
-    Keyword* first_keyword;      // null when there are none
+    uint8_t keyword_colour;     // keyword text
+    uint8_t selected_colour;    // the keyword under the cursor
+    uint8_t text_colour;        // ordinary text
+    uint8_t first_char_colour;  // a keyword's first character
+    int16_t line_count;         // stored lines, page fill included
+    char** lines;               // line_count zero-terminated lines
+    uint8_t* line_attrs;        // attribute at the start of each line; 0 = the base colour
+    Keyword* first_keyword;     // null when there are none
     Keyword* last_keyword;
     int16_t keyword_count;
-    int16_t tab_width;           // for hlp_expand_line; kept across files
-    int16_t start_left_col;      // where the next document opens
+    int16_t tab_width;       // for hlp_expand_line; kept across files
+    int16_t start_left_col;  // where the next document opens
     int16_t start_cursor_col;
     int16_t start_top_line;
     int16_t start_cursor_row;
-    uint16_t auto_follow;        // not 0: follow the keyword under the cursor at once
-    Window* text_window;         // the viewer frame
+    uint16_t auto_follow;  // not 0: follow the keyword under the cursor at once
+    Window* text_window;   // the viewer frame
     char file_name[HLP_NAME_MAX + 1];
     char search_text[HLP_NAME_MAX + 1];
     // 1 while the loaded file may run commands (the DOS markup command and
@@ -127,10 +127,7 @@ struct HlpLoadWatch {
 
 // hlp_load_document, telling watch what it reads. Its file reading (how the
 // file is read, split and stored) is exactly hlp_load_document's.
-int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest,
-                              const HlpLoadWatch& watch);
-
-
+int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest, const HlpLoadWatch& watch);
 
 // Releases every line, both tables, every keyword and its strings; leaves no
 // lines, an empty keyword list (first keyword null, count 0), and hides the

@@ -19,10 +19,7 @@ static size_t keyword_text_length(const char* line, size_t at, size_t end)
     return static_cast<size_t>((comma ? comma : stop) - text);
 }
 
-static bool is_trailing_space(unsigned char c)
-{
-    return c == ' ' || (c >= 9 && c <= 13);
-}
+static bool is_trailing_space(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // The characters of the commands in line[0, length), less the text of each
 // KEYWORD command, which stays visible.
@@ -45,15 +42,14 @@ static size_t markup_length(const char* line, size_t length)
 // the new length.
 static size_t trim_end(char* line, size_t n)
 {
-    while (n > 0 && is_trailing_space(static_cast<unsigned char>(line[n - 1])))
-        n--;
+    while (n > 0 && is_trailing_space(static_cast<unsigned char>(line[n - 1]))) n--;
     line[n] = '\0';
     return n;
 }
 
 int16_t hlp_expand_line(char* line, int16_t* width, int16_t tab_width)
 {
-    constexpr size_t room = HLP_LINE_AREA - 1;   // characters the work area holds
+    constexpr size_t room = HLP_LINE_AREA - 1;  // characters the work area holds
     if (tab_width < 1)
         tab_width = 1;
     const size_t tab = static_cast<size_t>(tab_width);
@@ -70,8 +66,8 @@ int16_t hlp_expand_line(char* line, int16_t* width, int16_t tab_width)
     }
 
     char out[HLP_LINE_AREA];
-    size_t n = 0;        // characters in out
-    size_t markup = 0;   // of them, characters that are not displayed
+    size_t n = 0;       // characters in out
+    size_t markup = 0;  // of them, characters that are not displayed
     for (size_t i = 0; line[i];) {
         const char c = line[i];
         if (c == '\t') {
@@ -85,12 +81,12 @@ int16_t hlp_expand_line(char* line, int16_t* width, int16_t tab_width)
             const size_t end = hlp_command_end(line, i);
             const size_t length = end - i;
             if (n + length > room)
-                break;   // a command is kept whole or not at all
+                break;  // a command is kept whole or not at all
             std::memcpy(out + n, line + i, length);
             n += length;
             markup += length;
             if (hlp_is_keyword_at(line, i))
-                markup -= keyword_text_length(line, i, end);   // its text stays visible
+                markup -= keyword_text_length(line, i, end);  // its text stays visible
             i = end;
         } else {
             // Ordinary characters up to the next tab or command, as one run.

@@ -8,16 +8,25 @@
 #include "help/help_markup_text.h"
 #include "window/window_alloc.h"
 
-static constexpr size_t colour_command_length = 11;   // `ck(ff,bb);
+static constexpr size_t colour_command_length = 11;  // `ck(ff,bb);
 
 // `ck(ff,bb); with the two halves of colour as two decimal digits each.
 static void format_colour_command(char* out, const char* name, uint8_t colour)
 {
     const unsigned fg = colour & 0x0F;
     const unsigned bg = colour >> 4;
-    const char text[colour_command_length + 1] = {
-        '`', name[0], name[1], '(', static_cast<char>('0' + fg / 10), static_cast<char>('0' + fg % 10), ',',
-        static_cast<char>('0' + bg / 10), static_cast<char>('0' + bg % 10), ')', ';', '\0'};
+    const char text[colour_command_length + 1] = {'`',
+                                                  name[0],
+                                                  name[1],
+                                                  '(',
+                                                  static_cast<char>('0' + fg / 10),
+                                                  static_cast<char>('0' + fg % 10),
+                                                  ',',
+                                                  static_cast<char>('0' + bg / 10),
+                                                  static_cast<char>('0' + bg % 10),
+                                                  ')',
+                                                  ';',
+                                                  '\0'};
     std::memcpy(out, text, sizeof text);
 }
 
@@ -63,7 +72,7 @@ void hlp_write_keyword_colours(char* line, const HelpDoc* doc)
             const size_t cut = hlp_command_boundary(line, room - need);
             line[cut] = '\0';
             if (cut <= at)
-                return;   // the keyword itself does not fit any more
+                return;  // the keyword itself does not fit any more
         }
         insert_at(line, at, ck);
         size_t from;
@@ -83,7 +92,7 @@ void hlp_write_keyword_colours(char* line, const HelpDoc* doc)
 
 void hlp_free_keyword(Keyword* keyword)
 {
-    wn_free(keyword);   // its strings are in the same block
+    wn_free(keyword);  // its strings are in the same block
 }
 
 // Copies text, with its terminator, to at; returns the copy.
@@ -95,8 +104,8 @@ static char* place_text(char*& at, const char* text, size_t length)
     return copy;
 }
 
-int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command,
-                    const char* text, const char* target, const char* file)
+int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command, const char* text, const char* target,
+                    const char* file)
 {
     if (doc->keyword_count >= HLP_MAX_KEYWORDS)
         return 0;

@@ -17,8 +17,8 @@ void hlp_write_keyword_colours(char* line, const HelpDoc* doc);
 // Appends a Keyword to the end of doc's list, with copies of text, target and
 // file (file empty or null: none), all four in one block (wn_alloc_zeroed). Returns 1; 0 when the list already holds
 // HLP_MAX_KEYWORDS or memory ran out (then nothing was added or kept).
-int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command,
-                    const char* text, const char* target, const char* file);
+int hlp_add_keyword(HelpDoc* doc, int16_t line, int16_t column, uint16_t command, const char* text, const char* target,
+                    const char* file);
 
 // Removes and releases the keywords at the end of the list whose line is
 // line (a line that could not be stored takes its keywords with it).

@@ -33,8 +33,8 @@ constexpr size_t block_size = HLP_LINE_BLOCK_SIZE;
 constexpr size_t line_alignment = 8;
 
 struct LineBlock {
-    LineBlock* next;   // the block filled before this one
-    size_t used;       // bytes of text given out
+    LineBlock* next;  // the block filled before this one
+    size_t used;      // bytes of text given out
     alignas(line_alignment) char text[block_size];
 };
 
@@ -60,7 +60,7 @@ char* hlp_store_line(HelpDoc* doc, const char* text, size_t length)
     block->used += need;
     KOV_UNPOISON(stored, length + 2);
     if (text)
-        std::memcpy(stored, text, length);   // the block came zeroed: the zero bytes are there
+        std::memcpy(stored, text, length);  // the block came zeroed: the zero bytes are there
     return stored;
 }
 

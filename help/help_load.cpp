@@ -100,8 +100,7 @@ int hlp_load_document(HelpDoc* doc, int handle, int16_t page_rows, int16_t* wide
     return hlp_load_document_watched(doc, handle, page_rows, widest, HlpLoadWatch{});
 }
 
-int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest,
-                              const HlpLoadWatch& watch)
+int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16_t* widest, const HlpLoadWatch& watch)
 {
     if (page_rows < 1)
         page_rows = 1;
@@ -115,7 +114,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
 
     hlp_reader_choose(handle);
     const uint8_t base = doc->text_colour;
-    Window scratch{};   // stands in for a missing window: only its attribute is used
+    Window scratch{};  // stands in for a missing window: only its attribute is used
     Window* win = doc->text_window ? doc->text_window : &scratch;
     win->attr = base;
     int16_t wide = 0;
@@ -132,7 +131,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
             line[0] = ' ';
             copies = page_rows - t.count % page_rows;
             if (copies == page_rows)
-                copies = 0;   // the next line starts a page anyway
+                copies = 0;  // the next line starts a page anyway
         }
         for (int copy = 0; ok && copy < copies && t.count < HLP_MAX_LINES; copy++) {
             int16_t width = 0;
@@ -143,7 +142,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
             char* stored = hlp_store_line(doc, line, std::strlen(line));
             if (!stored) {
                 hlp_drop_keywords_of_line(doc, t.count);
-                break;   // the line and its remaining copies are left out
+                break;  // the line and its remaining copies are left out
             }
             if (width > wide)
                 wide = width;
@@ -151,7 +150,7 @@ int hlp_load_document_watched(HelpDoc* doc, int handle, int16_t page_rows, int16
         }
     }
     if (more) {
-        hlp_reader_reset();   // the rest of the file is not read
+        hlp_reader_reset();  // the rest of the file is not read
         if (ok && watch.too_long)
             watch.too_long(watch.context);
     }

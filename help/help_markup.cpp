@@ -32,13 +32,10 @@ struct MarkupRun {
 struct Arg {
     char text[HLP_LINE_AREA];
     char* next;
-    bool delimited;   // the delimiter was there (else the argument ran to the line's end)
+    bool delimited;  // the delimiter was there (else the argument ran to the line's end)
 };
 
-char upper_case(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // hlp_scan_to for one argument, kept here so that the compiler can fit it
 // into each command: every line of a help file passes through here while it
@@ -62,38 +59,27 @@ Arg scan(char* from, char delim, bool upper)
 // Just past the next delim, or the end of the text when there is none.
 char* skip_past(char* p, char delim)
 {
-    while (*p && *p != delim)
-        p++;
+    while (*p && *p != delim) p++;
     return *p ? p + 1 : p;
 }
 
 // After the closing parenthesis the semicolon belongs to the command too.
-char* past_semicolon(char* p)
-{
-    return *p == ';' ? p + 1 : p;
-}
+char* past_semicolon(char* p) { return *p == ';' ? p + 1 : p; }
 
-uint8_t colour_byte(int16_t fg, int16_t bg)
-{
-    return static_cast<uint8_t>(((bg & 0x0F) << 4) | (fg & 0x0F));
-}
+uint8_t colour_byte(int16_t fg, int16_t bg) { return static_cast<uint8_t>(((bg & 0x0F) << 4) | (fg & 0x0F)); }
 
 // A CO or CK number reduced into 0..15, negative numbers included.
-int16_t colour_number(const char* text)
-{
-    return static_cast<int16_t>(hlp_read_int16(text) & 0x0F);
-}
+int16_t colour_number(const char* text) { return static_cast<int16_t>(hlp_read_int16(text) & 0x0F); }
 
 void put_char(MarkupRun& run, char c)
 {
     Window* win = run.win;
-    const int16_t text_width =
-        static_cast<int16_t>(win->width - ((win->flags & WN_BORDER) ? 2 : 0));
+    const int16_t text_width = static_cast<int16_t>(win->width - ((win->flags & WN_BORDER) ? 2 : 0));
     if (run.display_index >= run.first_col && win->cur_x < text_width) {
         const int16_t x = win->cur_x;
         const int16_t y = win->cur_y;
         const uint16_t flags = win->flags;
-        win->flags &= static_cast<uint16_t>(~WN_ADVANCE);   // no wrap or scroll at the last column
+        win->flags &= static_cast<uint16_t>(~WN_ADVANCE);  // no wrap or scroll at the last column
         if (run.first_char_pending) {
             wn_state_push(win->attr);
             win->attr = run.doc->first_char_colour;
@@ -118,8 +104,7 @@ void put_text(MarkupRun& run, const char* text, size_t length)
                               ? 0
                               : std::min(length, static_cast<size_t>(run.first_col - run.display_index));
     run.display_index = static_cast<int16_t>(run.display_index + hidden);
-    for (size_t i = hidden; i < length; i++)
-        put_char(run, text[i]);
+    for (size_t i = hidden; i < length; i++) put_char(run, text[i]);
 }
 
 // The COLOR family: (fg,bg) colour names, or () for the text colour.
@@ -188,7 +173,7 @@ char* sound(MarkupRun& run, char* args)
     if (run.play && !run.loading) {
         const int16_t hz = hlp_read_int16(frequency.text);
         const int16_t ticks = hlp_read_int16(duration.text);
-        if (hz > 18)   // lower frequencies make no sound
+        if (hz > 18)  // lower frequencies make no sound
             snd_tone(static_cast<uint16_t>(hz), static_cast<uint16_t>(ticks > 0 ? ticks : 0));
     }
     return past_semicolon(duration.next);
@@ -232,8 +217,7 @@ char* keyword(MarkupRun& run, char* command_start, char* args)
     if (!run.loading)
         return end;
 
-    hlp_add_keyword(run.doc, run.line_index, run.display_index, is_command, text.text,
-                    target.text, file.text);
+    hlp_add_keyword(run.doc, run.line_index, run.display_index, is_command, text.text, target.text, file.text);
     // The text is shorter than the command it stood in, so the line shrinks.
     const size_t text_length = std::strlen(text.text);
     std::memcpy(command_start, text.text, text_length);
@@ -245,18 +229,16 @@ char* keyword(MarkupRun& run, char* command_start, char* args)
 char* apply_command(MarkupRun& run, char* p)
 {
     char* open = p + 1;
-    while (*open && *open != '(')
-        open++;
+    while (*open && *open != '(') open++;
     if (!*open)
-        return open;   // no "(" on the line: the rest is the name, hidden
+        return open;  // no "(" on the line: the rest is the name, hidden
     char* args = open + 1;
     // The name in capitals. No command name is longer than 16 characters;
     // a longer name keeps 17, enough to match none of them (and to keep a
     // COLOR prefix).
     char n[18];
     const size_t length = std::min(static_cast<size_t>(open - (p + 1)), sizeof n - 1);
-    for (size_t i = 0; i < length; i++)
-        n[i] = upper_case(p[1 + i]);
+    for (size_t i = 0; i < length; i++) n[i] = upper_case(p[1 + i]);
     n[length] = '\0';
 
     if (std::strncmp(n, "COLOR", 5) == 0)
@@ -289,7 +271,7 @@ char* apply_command(MarkupRun& run, char* p)
     }
     if (std::strcmp(n, "TAB") == 0) {
         Arg digit = scan(args, ')', false);
-        if (digit.text[0] >= '1' && digit.text[0] <= '9')   // any other width leaves it as it is
+        if (digit.text[0] >= '1' && digit.text[0] <= '9')  // any other width leaves it as it is
             run.doc->tab_width = static_cast<int16_t>(digit.text[0] - '0');
         return past_semicolon(digit.next);
     }
@@ -299,14 +281,13 @@ char* apply_command(MarkupRun& run, char* p)
 
 }  // namespace
 
-int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t base_colour,
-                    int16_t play, int16_t loading, HelpDoc* doc, Window* win)
+int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t base_colour, int16_t play,
+                    int16_t loading, HelpDoc* doc, Window* win)
 {
     if (!line || !doc || !std::strchr(line, HLP_COMMAND_MARK))
         return 0;
-    Window scratch{};   // while loading without a window: attributes only, no cells
-    MarkupRun run{line_index, first_col, base_colour, play != 0, loading != 0,
-                  doc, win ? win : &scratch, 0, false};
+    Window scratch{};  // while loading without a window: attributes only, no cells
+    MarkupRun run{line_index, first_col, base_colour, play != 0, loading != 0, doc, win ? win : &scratch, 0, false};
     if (run.loading)
         hlp_write_keyword_colours(line, doc);
 

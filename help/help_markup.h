@@ -39,8 +39,8 @@ extern uint16_t repaint_pending;
 // HLP_MAX_KEYWORDS, still shows its text but is not added. Without loading
 // the line is only read. win may be null while loading (nothing is written).
 // DOS runs only when doc->commands_allowed is set.
-int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t base_colour,
-                    int16_t play, int16_t loading, HelpDoc* doc, Window* win);
+int hlp_markup_line(char* line, int16_t line_index, int16_t first_col, uint8_t base_colour, int16_t play,
+                    int16_t loading, HelpDoc* doc, Window* win);
 
 // Expands the tabs of line (to the next multiple of tab_width, counted on the
 // expanded text; a width below 1 counts as 1) and drops the trailing white

@@ -13,10 +13,9 @@ struct ColourName {
     size_t length;
 };
 static constexpr ColourName colour_names[] = {
-    {"BLACK", 5},      {"BLUE", 4},       {"GREEN", 5},        {"CYAN", 4},
-    {"RED", 3},        {"MAGENTA", 7},    {"BROWN", 5},        {"LIGHTGRAY", 9},
-    {"DARKGRAY", 8},   {"LIGHTBLUE", 9},  {"LIGHTGREEN", 10},  {"LIGHTCYAN", 9},
-    {"LIGHTRED", 8},   {"LIGHTMAGENTA", 12}, {"YELLOW", 6},    {"WHITE", 5},
+    {"BLACK", 5},    {"BLUE", 4},          {"GREEN", 5},    {"CYAN", 4},      {"RED", 3},         {"MAGENTA", 7},
+    {"BROWN", 5},    {"LIGHTGRAY", 9},     {"DARKGRAY", 8}, {"LIGHTBLUE", 9}, {"LIGHTGREEN", 10}, {"LIGHTCYAN", 9},
+    {"LIGHTRED", 8}, {"LIGHTMAGENTA", 12}, {"YELLOW", 6},   {"WHITE", 5},
 };
 
 int16_t hlp_colour_index(const char* name)
@@ -36,8 +35,7 @@ char* hlp_scan_to(char* src, char* dest, char delim, int16_t upper, size_t dest_
 {
     char* p = src;
     if (dest_size == 0) {
-        while (*p && *p != delim)
-            p++;
+        while (*p && *p != delim) p++;
         return *p ? p + 1 : p;
     }
     char* out = dest;

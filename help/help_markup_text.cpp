@@ -19,7 +19,7 @@ int hlp_is_keyword_at(const char* line, size_t at)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
         if (c != name[i])
-            return 0;   // also stops at the terminator
+            return 0;  // also stops at the terminator
     }
     return 1;
 }

@@ -15,11 +15,11 @@
 // which was a tenth of its load time. The line rules do not depend on where
 // a read ends.
 static constexpr size_t read_buffer_size = HLP_READ_BUFFER_SIZE;
-static constexpr char end_of_file_mark = 26;   // Ctrl-Z
+static constexpr char end_of_file_mark = 26;  // Ctrl-Z
 
 static char read_buffer[read_buffer_size];
-static size_t read_fill;   // bytes in the buffer
-static size_t read_pos;    // next byte to hand out
+static size_t read_fill;  // bytes in the buffer
+static size_t read_pos;   // next byte to hand out
 static int reading = HLP_READING_BYTES;
 static int32_t next_file_line = 1;
 static HlpReadLine last_line;
@@ -32,20 +32,11 @@ void hlp_reader_reset()
     next_file_line = 1;
 }
 
-void hlp_reader_set_reading(int r)
-{
-    reading = r == HLP_READING_UTF8 ? HLP_READING_UTF8 : HLP_READING_BYTES;
-}
+void hlp_reader_set_reading(int r) { reading = r == HLP_READING_UTF8 ? HLP_READING_UTF8 : HLP_READING_BYTES; }
 
-int hlp_reader_reading()
-{
-    return reading;
-}
+int hlp_reader_reading() { return reading; }
 
-const HlpReadLine* hlp_reader_last_line()
-{
-    return &last_line;
-}
+const HlpReadLine* hlp_reader_last_line() { return &last_line; }
 
 // The most of a file that decides its reading: more than the longest
 // document holds (HLP_MAX_LINES lines of 255 characters of up to 4 bytes),
@@ -79,7 +70,7 @@ int hlp_reader_choose(int handle)
             break;
     }
     if (!ended)
-        test.pending_length = 0;   // cut by the limit, not by the file's end
+        test.pending_length = 0;  // cut by the limit, not by the file's end
     const int chosen = dos_seek(handle, 0) == 0 ? hlp_utf8_test_result(&test) : HLP_READING_BYTES;
     hlp_reader_reset();
     reading = chosen;
@@ -129,8 +120,7 @@ static size_t plain_prefix(const char* text, size_t length)
         if (((w - blanks) | w) & high)
             break;
     }
-    while (i < length && p[i] >= 32 && p[i] < 128)
-        i++;
+    while (i < length && p[i] >= 32 && p[i] < 128) i++;
     return i;
 }
 

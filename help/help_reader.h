@@ -10,8 +10,8 @@
 constexpr size_t HLP_READ_BUFFER_SIZE = 64 * 1024;
 
 // How the bytes of a help file are read.
-constexpr int HLP_READING_BYTES = 0;   // each byte is one PC character
-constexpr int HLP_READING_UTF8 = 1;    // UTF-8, each character turned into a PC character
+constexpr int HLP_READING_BYTES = 0;  // each byte is one PC character
+constexpr int HLP_READING_UTF8 = 1;   // UTF-8, each character turned into a PC character
 
 // Decides the reading of the open file: HLP_READING_UTF8 when everything up
 // to its end (or a Ctrl-Z) is valid UTF-8 with at least one multi-byte
@@ -34,9 +34,9 @@ void hlp_reader_reset();
 
 // What the last hlp_read_line met.
 struct HlpReadLine {
-    int reading;            // HLP_READING_BYTES or HLP_READING_UTF8
-    int32_t file_line;      // the file's own line number (from 1; the parts of a cut line share it)
-    int cut;                // 1: the line went on past the maximum; the rest is read next
-    HlpUnmapped unmapped;   // UTF-8 reading: characters shown as "?"
+    int reading;           // HLP_READING_BYTES or HLP_READING_UTF8
+    int32_t file_line;     // the file's own line number (from 1; the parts of a cut line share it)
+    int cut;               // 1: the line went on past the maximum; the rest is read next
+    HlpUnmapped unmapped;  // UTF-8 reading: characters shown as "?"
 };
 const HlpReadLine* hlp_reader_last_line();

@@ -10,15 +10,18 @@
 #include "console/console.h"
 #include "help/help_viewer.h"
 
-int hlp_run(int argc, const char* const* argv, const PcOptions& pc, HlpSession* session) {
+int hlp_run(int argc, const char* const* argv, const PcOptions& pc, HlpSession* session)
+{
     HlpSession s;
     std::memset(&s, 0, sizeof s);
-    if (session != nullptr) *session = s;
+    if (session != nullptr)
+        *session = s;
 
     // 1. The command line. The usage request is answered before anything
     //    touches the terminal.
     hlp_parse_args(argc, argv, &s.args);
-    if (s.args.usage) return hlp_usage();
+    if (s.args.usage)
+        return hlp_usage();
 
     // 2. The virtual PC on its terminal; it also takes over the signals that
     //    must give the terminal back, and gives them back in pc_stop.
@@ -38,7 +41,8 @@ int hlp_run(int argc, const char* const* argv, const PcOptions& pc, HlpSession* 
     //    rules itself; they are noted here for the session).
     int16_t sx = s.args.sx, sy = s.args.sy, ex = s.args.ex, ey = s.args.ey;
     s.layout = hlp_window_rect(&sx, &sy, &ex, &ey, con_columns, con_rows);
-    if (session != nullptr) *session = s;
+    if (session != nullptr)
+        *session = s;
     hlp_run_viewer(s.args.sx, s.args.sy, s.args.ex, s.args.ey, s.args.filename, s.args.search,
                    static_cast<int16_t>(s.auto_follow));
 

@@ -6,9 +6,9 @@
 
 // What start-up decided, for the viewer to run on (and for tests to look at).
 struct HlpSession {
-    HelpArgs args;       // the command line, the search text after the screen word step
-    int auto_follow;     // 1: a word was picked up from the caller's screen, follow it at once
-    HlpLayout layout;    // the layout for the requested rectangle (HLP_RECT_REJECTED: nothing shown)
+    HelpArgs args;     // the command line, the search text after the screen word step
+    int auto_follow;   // 1: a word was picked up from the caller's screen, follow it at once
+    HlpLayout layout;  // the layout for the requested rectangle (HLP_RECT_REJECTED: nothing shown)
 };
 
 // Runs kovhelp with argv[0..argc-1] on a PC started with the options pc (the

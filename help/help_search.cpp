@@ -14,17 +14,13 @@ namespace {
 // Steps over the commands that start at line[i].
 size_t past_commands(const char* line, size_t i)
 {
-    while (line[i] == HLP_COMMAND_MARK)
-        i = hlp_command_end(line, i);
+    while (line[i] == HLP_COMMAND_MARK) i = hlp_command_end(line, i);
     return i;
 }
 
 // The next displayed character after the one at line[i] (commands after it
 // stepped over).
-size_t next_plain(const char* line, size_t i)
-{
-    return past_commands(line, i + 1);
-}
+size_t next_plain(const char* line, size_t i) { return past_commands(line, i + 1); }
 
 // hlp_upcase, where the compiler can inline it into the search loops.
 inline uint8_t fold(char c, bool case_sensitive)
@@ -83,8 +79,7 @@ long find_from(const char* line, size_t from, const char* pattern, bool case_sen
 int16_t display_column(const char* line, size_t pos)
 {
     int16_t column = 0;
-    for (size_t i = past_commands(line, 0); i < pos && line[i]; i = next_plain(line, i))
-        column++;
+    for (size_t i = past_commands(line, 0); i < pos && line[i]; i = next_plain(line, i)) column++;
     return column;
 }
 
@@ -93,16 +88,14 @@ int16_t display_column(const char* line, size_t pos)
 size_t position_of_column(const char* line, int16_t col)
 {
     size_t i = past_commands(line, 0);
-    for (int16_t n = 0; n < col && line[i]; n++)
-        i = next_plain(line, i);
+    for (int16_t n = 0; n < col && line[i]; n++) i = next_plain(line, i);
     return i;
 }
 
 // The position count displayed characters on from line[i].
 size_t skip_displayed(const char* line, size_t i, size_t count)
 {
-    for (size_t n = 0; n < count && line[i]; n++)
-        i = next_plain(line, i);
+    for (size_t n = 0; n < count && line[i]; n++) i = next_plain(line, i);
     return i;
 }
 
@@ -124,16 +117,12 @@ long last_match(const char* line, const char* pattern, bool case_sensitive, int1
     }
 }
 
-const char* line_or_empty(const char* line)
-{
-    return line ? line : "";
-}
+const char* line_or_empty(const char* line) { return line ? line : ""; }
 
 // The forward search of hlp_search_lines; pass_over_start decides whether a
 // match exactly at the start column of the first line is passed over.
-int16_t search_forward(const char* pattern, int16_t start_col, int16_t* match_col,
-                       char* const* first_line, int16_t count, bool case_sensitive,
-                       bool pass_over_start)
+int16_t search_forward(const char* pattern, int16_t start_col, int16_t* match_col, char* const* first_line,
+                       int16_t count, bool case_sensitive, bool pass_over_start)
 {
     const char* line = line_or_empty(first_line[0]);
     size_t from = position_of_column(line, start_col);
@@ -153,8 +142,7 @@ int16_t search_forward(const char* pattern, int16_t start_col, int16_t* match_co
 
 }  // namespace
 
-const char* hlp_find_text(const char* line, const char* pattern, int16_t case_sensitive,
-                          int16_t skip_markup)
+const char* hlp_find_text(const char* line, const char* pattern, int16_t case_sensitive, int16_t skip_markup)
 {
     const long found = find_from(line, 0, pattern, case_sensitive != 0, skip_markup != 0);
     return found < 0 ? nullptr : line + found;
@@ -171,9 +159,8 @@ int16_t hlp_find_line(const char* pattern, char* const* lines, int16_t line_coun
     return HLP_NOT_FOUND;
 }
 
-int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_col,
-                         char* const* first_line, int16_t count, int16_t direction,
-                         int16_t case_sensitive)
+int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_col, char* const* first_line,
+                         int16_t count, int16_t direction, int16_t case_sensitive)
 {
     if (count < 1 || !first_line || !pattern || !*pattern)
         return HLP_NOT_FOUND;
@@ -193,8 +180,7 @@ int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_
     return HLP_NOT_FOUND;
 }
 
-int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int16_t* line,
-                      int16_t* column)
+int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int16_t* line, int16_t* column)
 {
     if (!doc || !doc->lines)
         return 0;
@@ -207,8 +193,7 @@ int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int1
     const int16_t start = k > 0 ? static_cast<int16_t>(k - 1) : 0;
     int16_t col = 0;
     const int16_t offset = search_forward(target, 0, &col, doc->lines + start,
-                                          static_cast<int16_t>(doc->line_count - start),
-                                          search_case != 0, k > 0);
+                                          static_cast<int16_t>(doc->line_count - start), search_case != 0, k > 0);
     if (offset == HLP_NOT_FOUND)
         return 0;
     if (line)

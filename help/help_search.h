@@ -13,8 +13,8 @@ constexpr int16_t HLP_NOT_FOUND = 32000;
 // Values of the search options.
 constexpr int16_t HLP_SEARCH_FORWARD = 1;
 constexpr int16_t HLP_SEARCH_BACKWARD = 2;
-constexpr int16_t HLP_ORIGIN_GLOBAL = 3;   // from the first line
-constexpr int16_t HLP_ORIGIN_CURSOR = 4;   // from the cursor
+constexpr int16_t HLP_ORIGIN_GLOBAL = 3;  // from the first line
+constexpr int16_t HLP_ORIGIN_CURSOR = 4;  // from the cursor
 constexpr int16_t HLP_CASE_INSENSITIVE = 0;
 constexpr int16_t HLP_CASE_SENSITIVE = 1;
 
@@ -37,8 +37,7 @@ uint8_t hlp_upcase(uint8_t c);
 // found (the result is then the position of its first character in line).
 // An empty or null pattern finds nothing. Lines of any length are searched
 // in full.
-const char* hlp_find_text(const char* line, const char* pattern, int16_t case_sensitive,
-                          int16_t skip_markup);
+const char* hlp_find_text(const char* line, const char* pattern, int16_t case_sensitive, int16_t skip_markup);
 
 // The index of the first line from line 0 on, other than line skip, whose
 // stored text holds pattern exactly (case-sensitive, commands not stepped
@@ -56,9 +55,8 @@ int16_t hlp_find_line(const char* pattern, char* const* lines, int16_t line_coun
 // with the match (0, 1, 2 ... or 0, -1, -2 ...) and stores its display column
 // in *match_col (may be null); HLP_NOT_FOUND (nothing stored) when count is
 // below 1, the pattern is empty, or nothing matches.
-int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_col,
-                         char* const* first_line, int16_t count, int16_t direction,
-                         int16_t case_sensitive);
+int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_col, char* const* first_line,
+                         int16_t count, int16_t direction, int16_t case_sensitive);
 
 // Places a view on target in the loaded document: the first line other than
 // skip that holds the target as stored, then the forward search from the
@@ -67,5 +65,4 @@ int16_t hlp_search_lines(const char* pattern, int16_t start_col, int16_t* match_
 // target at its start counts as well. Returns 1 and stores the line index and
 // display column of the match (either output may be null), or 0 when there is
 // no place (nothing stored).
-int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int16_t* line,
-                      int16_t* column);
+int hlp_locate_target(const HelpDoc* doc, const char* target, int16_t skip, int16_t* line, int16_t* column);

@@ -14,7 +14,4 @@ void hlp_search_reset()
     search_text[0] = '\0';
 }
 
-uint8_t hlp_upcase(uint8_t c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
+uint8_t hlp_upcase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }

@@ -35,12 +35,11 @@ void hlp_utf8_test_feed(HlpUtf8Test* test, const unsigned char* bytes, size_t n)
         }
     }
     while (i < n) {
-        if (bytes[i] < 0x80) {   // the common case: ASCII, eight bytes at a time where it can
+        if (bytes[i] < 0x80) {  // the common case: ASCII, eight bytes at a time where it can
             uint64_t word;
             while (i + 8 <= n && (std::memcpy(&word, bytes + i, sizeof word), (word & 0x8080808080808080ull) == 0))
                 i += 8;
-            while (i < n && bytes[i] < 0x80)
-                i++;
+            while (i < n && bytes[i] < 0x80) i++;
             continue;
         }
         char32_t c = 0;
@@ -78,14 +77,13 @@ static void note_unmapped(HlpUnmapped* unmapped, char32_t c)
         unmapped->more = true;
 }
 
-size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_size,
-                      HlpUnmapped* unmapped)
+size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_size, HlpUnmapped* unmapped)
 {
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out_size;) {
         char32_t c = 0;
         const int length = pc_utf8_decode(raw + i, n - i, &c);
-        if (length <= 0) {   // a damaged sequence: one "?" per byte
+        if (length <= 0) {  // a damaged sequence: one "?" per byte
             out[written++] = '?';
             i++;
             continue;

@@ -13,7 +13,7 @@ int hlp_utf8_pc_char(char32_t c);
 // order. The file is read as UTF-8 when every piece was valid, the last
 // sequence is complete, and at least one character took more than one byte.
 struct HlpUtf8Test {
-    unsigned char pending[4];   // the start of a sequence cut by a piece's end
+    unsigned char pending[4];  // the start of a sequence cut by a piece's end
     size_t pending_length;
     bool invalid;
     bool multi_byte;
@@ -26,9 +26,9 @@ int hlp_utf8_test_result(const HlpUtf8Test* test);
 // each once; at most HLP_UTF8_UNMAPPED_MAX are kept.
 constexpr int HLP_UTF8_UNMAPPED_MAX = 16;
 struct HlpUnmapped {
-    int count;   // every such character, repeats included
+    int count;  // every such character, repeats included
     int kept;
-    bool more;   // there were others than the kept ones
+    bool more;  // there were others than the kept ones
     char32_t chars[HLP_UTF8_UNMAPPED_MAX];
 };
 
@@ -37,5 +37,4 @@ struct HlpUnmapped {
 // and for each byte of a damaged sequence, then a terminator. Writes at most
 // out_size - 1 characters (out_size >= 1); the rest is dropped. Returns the
 // number of characters written.
-size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_size,
-                      HlpUnmapped* unmapped);
+size_t hlp_utf8_to_pc(const unsigned char* raw, size_t n, char* out, size_t out_size, HlpUnmapped* unmapped);

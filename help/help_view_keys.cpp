@@ -21,9 +21,8 @@ constexpr uint16_t KEY_CTRL_O = 15;
 constexpr uint16_t KEY_ALT_R = 0x113;
 
 // The viewer form hands Enter, Tab, the arrows and every unmatched key back.
-constexpr uint16_t VIEWER_FORM_OPTIONS =
-    FRM_EXIT_UNMATCHED | FRM_EXIT_TAB | FRM_EXIT_ENTER | FRM_EXIT_LEFT | FRM_EXIT_RIGHT | FRM_EXIT_UP | FRM_EXIT_DOWN |
-    FRM_EXIT_WHEEL;
+constexpr uint16_t VIEWER_FORM_OPTIONS = FRM_EXIT_UNMATCHED | FRM_EXIT_TAB | FRM_EXIT_ENTER | FRM_EXIT_LEFT |
+                                         FRM_EXIT_RIGHT | FRM_EXIT_UP | FRM_EXIT_DOWN | FRM_EXIT_WHEEL;
 
 // A button that ended the form is shown released again, without its shadow
 // for this one drawing.

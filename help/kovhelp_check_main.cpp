@@ -11,11 +11,12 @@
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fputs("usage: kovhelp-check FILE...\n"
-                   "Checks help files as kovhelp loads them (names relative to the current directory,\n"
-                   "then in $KOVHELP) and prints each finding as FILE:LINE: message. Exit status 1\n"
-                   "when any error was found, 2 on a usage error, else 0. Nothing in the files runs.\n",
-                   argc < 2 ? stderr : stdout);
+        std::fputs(
+            "usage: kovhelp-check FILE...\n"
+            "Checks help files as kovhelp loads them (names relative to the current directory,\n"
+            "then in $KOVHELP) and prints each finding as FILE:LINE: message. Exit status 1\n"
+            "when any error was found, 2 on a usage error, else 0. Nothing in the files runs.\n",
+            argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     // The loader runs on the virtual PC; here it has no screen and its own clock.
@@ -32,8 +33,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i++) {
         std::vector<HlpFinding> findings;
         errors += hlp_check_file(argv[i], &findings);
-        for (const HlpFinding& f : findings)
-            std::printf("%s\n", hlp_finding_text(f).c_str());
+        for (const HlpFinding& f : findings) std::printf("%s\n", hlp_finding_text(f).c_str());
     }
     pc_stop();
     std::fflush(stdout);

@@ -4,7 +4,8 @@
 
 #include "help/help_run.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     PcOptions pc;  // the real terminal and clock
     pc.snapshot = std::getenv("KOVHELP_SCREEN");
     return hlp_run(argc, argv, pc);

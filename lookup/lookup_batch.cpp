@@ -35,22 +35,27 @@ struct LineState {
     char pending = 0;              // the latest byte beyond, not yet counted
     bool started = false;          // some byte of the line has been read
 
-    void add(const char* p, size_t n) {
-        if (n == 0) return;
+    void add(const char* p, size_t n)
+    {
+        if (n == 0)
+            return;
         started = true;
         size_t room = kept.size() < LKP_BATCH_KEEP ? LKP_BATCH_KEEP - kept.size() : 0;
         size_t take = n < room ? n : room;
         kept.append(p, take);
         for (size_t i = take; i < n; ++i) {
-            if (beyond && pending != ' ') beyond_nonblank = true;
+            if (beyond && pending != ' ')
+                beyond_nonblank = true;
             pending = p[i];
             beyond = true;
         }
     }
     // The callsign as looked up; resets for the next line.
-    std::string finish() {
+    std::string finish()
+    {
         if (beyond) {
-            if (pending != '\r' && pending != ' ') beyond_nonblank = true;
+            if (pending != '\r' && pending != ' ')
+                beyond_nonblank = true;
         } else if (!kept.empty() && kept.back() == '\r') {
             kept.pop_back();
         }
@@ -59,7 +64,8 @@ struct LineState {
             // Blanks at the end of the kept part are inside the callsign.
             call = kept;
             for (char& ch : call)
-                if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+                if (ch >= 'a' && ch <= 'z')
+                    ch = static_cast<char>(ch - 'a' + 'A');
         } else {
             call = lkp_normalise_call(kept);
         }
@@ -69,12 +75,14 @@ struct LineState {
 };
 
 // Writes all of out to fd; false on an error.
-bool write_all(int fd, const std::string& out) {
+bool write_all(int fd, const std::string& out)
+{
     size_t done = 0;
     while (done < out.size()) {
         ssize_t w = ::write(fd, out.data() + done, out.size() - done);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<size_t>(w);
@@ -84,7 +92,8 @@ bool write_all(int fd, const std::string& out) {
 
 // A message of the table as one line of text (lkp_message, then the --show
 // form of it).
-std::string message_text(int msg, const std::string& text) {
+std::string message_text(int msg, const std::string& text)
+{
     uint8_t buf[LKP_RESULT_SIZE] = {};
     lkp_message(buf, msg, text.c_str());
     return lkp_show_message(buf);
@@ -92,14 +101,17 @@ std::string message_text(int msg, const std::string& text) {
 
 }  // namespace
 
-int lkp_db_open(const std::string& dir, LkpDb* db, std::string* text) {
+int lkp_db_open(const std::string& dir, LkpDb* db, std::string* text)
+{
     *db = LkpDb{};
     const std::string ifile = lkp_file_name(dir, LKP_INDEX_FILE);
     const std::string dfile = lkp_file_name(dir, LKP_DATA_FILE);
     dos_harderr(crit_error_handler);
     int msg = lkp_open_files(dir, ifile, dfile, &db->ifh, &db->dfh);
-    if (msg == LKP_MSG_IDX_OPEN) *text = ifile;
-    if (msg == LKP_MSG_DAT_OPEN) *text = dfile;
+    if (msg == LKP_MSG_IDX_OPEN)
+        *text = ifile;
+    if (msg == LKP_MSG_DAT_OPEN)
+        *text = dfile;
     if (msg == LKP_MSG_NONE) {
         lkp_index_release();
         msg = lkp_read_chain(db->ifh, &db->last_block);
@@ -111,7 +123,8 @@ int lkp_db_open(const std::string& dir, LkpDb* db, std::string* text) {
         db->chain.reserve(static_cast<size_t>(size > 0 ? size : 0));
         for (int j = 1; j <= size; ++j) {
             sidx raw;
-            if (lGetIndxNode(List, static_cast<int16_t>(j), &raw, IDX_ENTRY_SIZE) < 0) continue;
+            if (lGetIndxNode(List, static_cast<int16_t>(j), &raw, IDX_ENTRY_SIZE) < 0)
+                continue;
             sidx e;
             lkp_key_entry(reinterpret_cast<const uint8_t*>(&raw), &e);
             db->chain.emplace(std::string(e.call), e);
@@ -120,20 +133,25 @@ int lkp_db_open(const std::string& dir, LkpDb* db, std::string* text) {
         db->head_errno = dos_errno;
     }
     lkp_index_release();
-    if (msg != LKP_MSG_NONE) lkp_db_close(db);
+    if (msg != LKP_MSG_NONE)
+        lkp_db_close(db);
     return msg;
 }
 
-int lkp_db_find(LkpDb* db, const std::string& call, s_calldat* out) {
+int lkp_db_find(LkpDb* db, const std::string& call, s_calldat* out)
+{
     dos_errno = 0;
     // A key holds 7 characters and no NUL: such a callsign is in no entry.
-    if (call.size() > IDX_KEY_LEN || call.find('\0') != std::string::npos) return LKP_MSG_NOT_FOUND;
+    if (call.size() > IDX_KEY_LEN || call.find('\0') != std::string::npos)
+        return LKP_MSG_NOT_FOUND;
     uint8_t block[IDX_BLOCK_SIZE];
     int msg = lkp_block_search(db->ifh, call.c_str(), db->last_block, block);
-    if (msg != LKP_MSG_NONE) return msg;
+    if (msg != LKP_MSG_NONE)
+        return msg;
     if (!lkp_find_in_block(call.c_str(), block)) {
         auto it = db->chain.find(call);
-        if (it == db->chain.end()) return LKP_MSG_NOT_FOUND;
+        if (it == db->chain.end())
+            return LKP_MSG_NOT_FOUND;
         Idx = it->second;
     }
     if (db->head_msg != LKP_MSG_NONE) {
@@ -141,18 +159,23 @@ int lkp_db_find(LkpDb* db, const std::string& call, s_calldat* out) {
         return db->head_msg;
     }
     msg = lkp_read_record_at(db->dfh, db->head, get_le32(Idx.Pointer), call.c_str());
-    if (msg == LKP_MSG_NONE) *out = Des;
+    if (msg == LKP_MSG_NONE)
+        *out = Des;
     return msg;
 }
 
-void lkp_db_close(LkpDb* db) {
-    if (db->ifh >= 0) dos_close(db->ifh);
-    if (db->dfh >= 0) dos_close(db->dfh);
+void lkp_db_close(LkpDb* db)
+{
+    if (db->ifh >= 0)
+        dos_close(db->ifh);
+    if (db->dfh >= 0)
+        dos_close(db->dfh);
     db->ifh = db->dfh = -1;
     db->chain.clear();
 }
 
-std::string lkp_batch_answer(const std::string& call, int msg, const s_calldat& rec) {
+std::string lkp_batch_answer(const std::string& call, int msg, const s_calldat& rec)
+{
     std::string line;
     lkp_show_bytes(reinterpret_cast<const uint8_t*>(call.data()), call.size(), line);
     if (msg == LKP_MSG_NONE) {
@@ -165,8 +188,10 @@ std::string lkp_batch_answer(const std::string& call, int msg, const s_calldat& 
         // The message names the callsign; a NUL in it is shown, not obeyed.
         std::string named;
         for (char ch : call) {
-            if (ch == '\0') named += "\\x00";
-            else named += ch;
+            if (ch == '\0')
+                named += "\\x00";
+            else
+                named += ch;
         }
         line += '\t';
         line += message_text(msg, named);
@@ -175,7 +200,8 @@ std::string lkp_batch_answer(const std::string& call, int msg, const s_calldat& 
     return line;
 }
 
-int lkp_batch(const std::string& dir, int in_fd, int out_fd) {
+int lkp_batch(const std::string& dir, int in_fd, int out_fd)
+{
     LkpDb db;
     std::string text;
     int msg = lkp_db_open(dir, &db, &text);
@@ -191,7 +217,8 @@ int lkp_batch(const std::string& dir, int in_fd, int out_fd) {
     std::vector<char> buf(kReadChunk);
     auto answer = [&](const std::string& call) {
         int m = lkp_db_find(&db, call, &rec);
-        if (m != LKP_MSG_NONE && m != LKP_MSG_NOT_FOUND) status = LKP_EXIT_USAGE;
+        if (m != LKP_MSG_NONE && m != LKP_MSG_NOT_FOUND)
+            status = LKP_EXIT_USAGE;
         out += lkp_batch_answer(call, m, rec);
     };
     for (;;) {
@@ -206,14 +233,16 @@ int lkp_batch(const std::string& dir, int in_fd, int out_fd) {
             out.clear();
         }
         ssize_t got = ::read(in_fd, buf.data(), buf.size());
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
             std::fprintf(stderr, "tavlin: reading the callsigns: %s\n", std::strerror(errno));
             status = LKP_EXIT_USAGE;
             break;
         }
         if (got == 0) {
-            if (line.started) answer(line.finish());
+            if (line.started)
+                answer(line.finish());
             break;
         }
         const char* p = buf.data();

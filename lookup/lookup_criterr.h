@@ -12,9 +12,9 @@ namespace lookup {
 
 // The three values passed for the last critical error.
 struct HFlags {
-    uint16_t deverr;         // error word: bit 15 set = not a disk error
-    uint16_t errcode;        // low byte of the error code
-    const uint8_t* devhdr;   // the failing device's driver header
+    uint16_t deverr;        // error word: bit 15 set = not a disk error
+    uint16_t errcode;       // low byte of the error code
+    const uint8_t* devhdr;  // the failing device's driver header
 };
 
 extern HFlags _hflags;

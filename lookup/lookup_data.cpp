@@ -46,14 +46,16 @@ uint8_t g_record[DB_MIN_RECORD_LEN + 1];
 
 // True when the raw field of the given width holds exactly text once its
 // trailing blanks are removed.
-bool field_is(const uint8_t* field, size_t width, const char* text) {
+bool field_is(const uint8_t* field, size_t width, const char* text)
+{
     while (width > 0 && field[width - 1] == ' ') --width;
     return std::strlen(text) == width && std::memcmp(field, text, width) == 0;
 }
 
 }  // namespace
 
-void lkp_convert(const uint8_t* raw, s_calldat* des) {
+void lkp_convert(const uint8_t* raw, s_calldat* des)
+{
     char* out = reinterpret_cast<char*>(des);
     for (const FieldMap& f : kFields) {
         char* field = out + f.des_off;
@@ -78,47 +80,57 @@ void lkp_convert(const uint8_t* raw, s_calldat* des) {
     des->Addr[kAddrMax] = '\0';
 }
 
-int lkp_table_check(const uint8_t* head, int* field) {
-    if (get_le16(head + DBH_OFF_L_HDR) != DB_HEADER_LEN ||
-        get_le16(head + DBH_OFF_L_REC) != DB_MIN_RECORD_LEN)
+int lkp_table_check(const uint8_t* head, int* field)
+{
+    if (get_le16(head + DBH_OFF_L_HDR) != DB_HEADER_LEN || get_le16(head + DBH_OFF_L_REC) != DB_MIN_RECORD_LEN)
         return LKP_TABLE_LENGTHS;
     const uint8_t* d = head + DBH_SIZE;
     for (int f = 0; f < 14; ++f, d += DBF_DESC_SIZE) {
         size_t len = std::strlen(LKP_FIELDS[f].name);
         // The name is NUL-padded; what follows its NUL is not looked at.
-        if (std::memcmp(d, LKP_FIELDS[f].name, len) != 0 || d[len] != 0 ||
-            d[DBF_DESC_OFF_TYPE] != 'C' || d[DBF_DESC_OFF_WIDTH] != LKP_FIELDS[f].width) {
-            if (field != nullptr) *field = f;
+        if (std::memcmp(d, LKP_FIELDS[f].name, len) != 0 || d[len] != 0 || d[DBF_DESC_OFF_TYPE] != 'C' ||
+            d[DBF_DESC_OFF_WIDTH] != LKP_FIELDS[f].width) {
+            if (field != nullptr)
+                *field = f;
             return LKP_TABLE_FIELD;
         }
     }
     return *d == DBF_DESC_END ? LKP_TABLE_OK : LKP_TABLE_END;
 }
 
-int lkp_read_table_header(int fh, uint8_t* head) {
+int lkp_read_table_header(int fh, uint8_t* head)
+{
     // The whole header in one read: checking it costs no extra system call.
     long got = dos_read(fh, head, DB_HEADER_LEN);
     ++lkp_stats.data_reads;
-    if (got > 0) lkp_stats.data_bytes += got;
-    if (got != static_cast<long>(DB_HEADER_LEN)) return LKP_MSG_DATA_READ;
+    if (got > 0)
+        lkp_stats.data_bytes += got;
+    if (got != static_cast<long>(DB_HEADER_LEN))
+        return LKP_MSG_DATA_READ;
     // A header that is not this table's would place every record wrongly.
-    if (lkp_table_check(head, nullptr) != LKP_TABLE_OK) return LKP_MSG_DATA_READ;
+    if (lkp_table_check(head, nullptr) != LKP_TABLE_OK)
+        return LKP_MSG_DATA_READ;
     return LKP_MSG_NONE;
 }
 
-int lkp_read_record_at(int fh, const uint8_t* head, uint32_t pointer, const char* call) {
+int lkp_read_record_at(int fh, const uint8_t* head, uint32_t pointer, const char* call)
+{
     // Records count from 1; a 0 would name the bytes before record 1, and a
     // number above the count names no record of this table.
-    if (pointer == 0 || pointer > get_le32(head + DBH_OFF_NO_RECORDS)) return LKP_MSG_DATA_READ;
+    if (pointer == 0 || pointer > get_le32(head + DBH_OFF_NO_RECORDS))
+        return LKP_MSG_DATA_READ;
 
     // In 64 bits: a record number far past the end must not wrap around onto
     // another record.
     uint64_t offset = DB_HEADER_LEN + static_cast<uint64_t>(pointer - 1) * DB_MIN_RECORD_LEN;
-    if (dos_seek(fh, offset) != 0) return LKP_MSG_DATA_SEEK;
+    if (dos_seek(fh, offset) != 0)
+        return LKP_MSG_DATA_SEEK;
     long got = dos_read(fh, g_record, DB_MIN_RECORD_LEN);
     ++lkp_stats.data_reads;
-    if (got > 0) lkp_stats.data_bytes += got;
-    if (got != static_cast<long>(DB_MIN_RECORD_LEN)) return LKP_MSG_DATA_READ;
+    if (got > 0)
+        lkp_stats.data_bytes += got;
+    if (got != static_cast<long>(DB_MIN_RECORD_LEN))
+        return LKP_MSG_DATA_READ;
     g_record[DB_MIN_RECORD_LEN] = 0;
 
     // The entry must have led to the licensee asked for: under the callsign,
@@ -133,14 +145,17 @@ int lkp_read_record_at(int fh, const uint8_t* head, uint32_t pointer, const char
     return LKP_MSG_NONE;
 }
 
-int lkp_read_record(int fh, uint32_t pointer, const char* call) {
+int lkp_read_record(int fh, uint32_t pointer, const char* call)
+{
     uint8_t head[DB_HEADER_LEN];
     int msg = lkp_read_table_header(fh, head);
-    if (msg != LKP_MSG_NONE) return msg;
+    if (msg != LKP_MSG_NONE)
+        return msg;
     return lkp_read_record_at(fh, head, pointer, call);
 }
 
-void data_reset() {
+void data_reset()
+{
     std::memset(Src, 0, sizeof Src);
     Des = {};
 }

@@ -19,18 +19,19 @@ inline constexpr char LKP_DATA_FILE[] = "callsign.dat";
 
 // ---------------------------------------------------------------------------
 // Little-endian helpers.
-inline uint16_t get_le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+inline uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t get_le32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
-inline uint32_t get_le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void put_le16(uint8_t* p, uint16_t v) {
+inline void put_le16(uint8_t* p, uint16_t v)
+{
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline void put_le32(uint8_t* p, uint32_t v) {
+inline void put_le32(uint8_t* p, uint32_t v)
+{
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
     p[2] = static_cast<uint8_t>(v >> 16);
@@ -41,9 +42,9 @@ inline void put_le32(uint8_t* p, uint32_t v) {
 // Index file: a sequence of 1024-byte blocks; block k starts at byte 1024 * k.
 // Block 0 is the header, the others hold entries.
 inline constexpr size_t IDX_BLOCK_SIZE = 1024;
-inline constexpr size_t IDX_ENTRY_SIZE = 16;   // one sidx
-inline constexpr size_t IDX_KEY_LEN = 7;       // sidx.call
-inline constexpr size_t IDX_VIEW_OFFSETS = 60; // offsets declared by idx_block
+inline constexpr size_t IDX_ENTRY_SIZE = 16;    // one sidx
+inline constexpr size_t IDX_KEY_LEN = 7;        // sidx.call
+inline constexpr size_t IDX_VIEW_OFFSETS = 60;  // offsets declared by idx_block
 // The offset table may in principle run on past the 60 declared slots; the
 // reader accepts any block whose table, entries and link lie inside the 1024
 // bytes. A writer should stay within the view: at most 59 entries.
@@ -67,7 +68,7 @@ struct s_fblk {
     uint8_t index_rl[2];  // u16: entry length (informational, 16)
     uint8_t unk3[2];
     uint8_t unk4[2];
-    uint8_t max_n[2];     // u16: largest number of entries in a block (informational)
+    uint8_t max_n[2];  // u16: largest number of entries in a block (informational)
     uint8_t unk5[2];
     char name[8];
 };
@@ -103,9 +104,9 @@ static_assert(offsetof(idx_block, ind) == IDXB_OFF_IND);
 // One 16-byte index entry. In the link slot, `unused` holds the link.
 struct sidx {
     uint8_t unused[4];
-    uint8_t Pointer[4];   // u32: record number in the data file, from 1
-    char call[IDX_KEY_LEN]; // key: upper-case callsign, blank padded
-    char valid;           // byte after the key; NUL in the program's copy
+    uint8_t Pointer[4];      // u32: record number in the data file, from 1
+    char call[IDX_KEY_LEN];  // key: upper-case callsign, blank padded
+    char valid;              // byte after the key; NUL in the program's copy
 };
 inline constexpr size_t SIDX_OFF_UNUSED = 0;
 inline constexpr size_t SIDX_OFF_POINTER = 4;
@@ -122,9 +123,9 @@ static_assert(offsetof(sidx, valid) == SIDX_OFF_VALID);
 struct sdb_head {
     uint8_t ver;
     uint8_t udate[3];
-    uint8_t no_records[4]; // u32
-    uint8_t l_hdr[2];      // u16: byte offset of record 1
-    uint8_t l_rec[2];      // u16: record length
+    uint8_t no_records[4];  // u32
+    uint8_t l_hdr[2];       // u16: byte offset of record 1
+    uint8_t l_rec[2];       // u16: record length
     uint8_t res[20];
 };
 inline constexpr size_t DBH_SIZE = 32;
@@ -161,7 +162,7 @@ struct s_rawcalldat {
     char OldC[8];
 };
 inline constexpr size_t RAW_SIZE = 130;
-inline constexpr size_t DB_MIN_RECORD_LEN = 1 + RAW_SIZE; // deletion mark + fields
+inline constexpr size_t DB_MIN_RECORD_LEN = 1 + RAW_SIZE;  // deletion mark + fields
 static_assert(sizeof(s_rawcalldat) == RAW_SIZE);
 static_assert(offsetof(s_rawcalldat, LastName) == 8);
 static_assert(offsetof(s_rawcalldat, Addr1) == 54);
@@ -171,15 +172,15 @@ static_assert(offsetof(s_rawcalldat, OldC) == 122);
 // come one 32-byte descriptor per field (name NUL-padded in bytes 0 to 10,
 // type at 11, width at 16) and the terminator 0Dh.
 struct lkp_field_desc {
-    char name[11];   // dBASE field name (upper case, at most 10 characters)
-    uint8_t width;   // bytes in the record
+    char name[11];  // dBASE field name (upper case, at most 10 characters)
+    uint8_t width;  // bytes in the record
 };
 inline constexpr lkp_field_desc LKP_FIELDS[14] = {
-    {"CALL", 8},   {"LASTNAME", 20}, {"SUFFIX", 4}, {"FIRSTNAME", 11}, {"INITIAL", 1},
-    {"EXPDATE", 5}, {"BIRDATE", 5},  {"ADDR1", 20}, {"ADDR2", 15},     {"CITY", 20},
-    {"STATE", 2},  {"ZIP", 10},      {"LCLASS", 1}, {"OLDCALL", 8},
+    {"CALL", 8},   {"LASTNAME", 20}, {"SUFFIX", 4}, {"FIRSTNAME", 11}, {"INITIAL", 1}, {"EXPDATE", 5}, {"BIRDATE", 5},
+    {"ADDR1", 20}, {"ADDR2", 15},    {"CITY", 20},  {"STATE", 2},      {"ZIP", 10},    {"LCLASS", 1},  {"OLDCALL", 8},
 };
-constexpr size_t lkp_fields_width() {
+constexpr size_t lkp_fields_width()
+{
     size_t w = 0;
     for (const auto& f : LKP_FIELDS) w += f.width;
     return w;
@@ -213,7 +214,7 @@ struct s_calldat {
     char OldC[9];
 };
 inline constexpr size_t CALLDAT_SIZE = 143;
-inline constexpr size_t LKP_RESULT_SIZE = 256; // the whole result buffer
+inline constexpr size_t LKP_RESULT_SIZE = 256;  // the whole result buffer
 static_assert(sizeof(s_calldat) == CALLDAT_SIZE);
 static_assert(offsetof(s_calldat, LastName) == 9);
 static_assert(offsetof(s_calldat, Suffix) == 30);

@@ -17,20 +17,25 @@ namespace {
 
 int sp = 1;  // position inside argv[optind]
 
-void put(const char* s) {
+void put(const char* s)
+{
     size_t n = std::strlen(s);
     while (n > 0) {
         ssize_t w = ::write(2, s, n);
-        if (w <= 0) return;
+        if (w <= 0)
+            return;
         s += w;
         n -= static_cast<size_t>(w);
     }
 }
 
-void report(char** argv, const char* what, int c) {
-    if (!opterr) return;
+void report(char** argv, const char* what, int c)
+{
+    if (!opterr)
+        return;
     for (char* p = argv[0]; p != nullptr && *p != '\0'; ++p) {
-        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+        if (*p >= 'A' && *p <= 'Z')
+            *p = static_cast<char>(*p - 'A' + 'a');
     }
     put(argv[0] != nullptr ? argv[0] : "");
     put(what);
@@ -40,9 +45,11 @@ void report(char** argv, const char* what, int c) {
 
 }  // namespace
 
-int getopt(int argc, char** argv, const char* opts) {
+int getopt(int argc, char** argv, const char* opts)
+{
     if (sp == 1) {
-        if (optind >= argc || argv[optind][0] != '-' || argv[optind][1] == '\0') return -1;
+        if (optind >= argc || argv[optind][0] != '-' || argv[optind][1] == '\0')
+            return -1;
         if (std::strcmp(argv[optind], "--") == 0) {
             ++optind;
             return -1;
@@ -80,7 +87,8 @@ int getopt(int argc, char** argv, const char* opts) {
     return c;
 }
 
-void getopt_reset() {
+void getopt_reset()
+{
     optind = 1;
     opterr = 1;
     optopt = 0;

@@ -22,12 +22,12 @@ extern int16_t List;  // id of the list of the chain's entries (0: none)
 
 // Counters of the reads the lookup makes, for measurements.
 struct LkpStats {
-    long index_reads;   // index blocks read from the file
-    long index_bytes;   // bytes read from the index file
-    long cache_hits;    // index blocks served from the last-block copy
-    long probes;        // blocks probed by the block search
-    long data_reads;    // reads of the data file
-    long data_bytes;    // bytes read from the data file
+    long index_reads;  // index blocks read from the file
+    long index_bytes;  // bytes read from the index file
+    long cache_hits;   // index blocks served from the last-block copy
+    long probes;       // blocks probed by the block search
+    long data_reads;   // reads of the data file
+    long data_bytes;   // bytes read from the data file
 };
 extern LkpStats lkp_stats;
 

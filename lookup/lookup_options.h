@@ -8,7 +8,7 @@
 namespace lookup {
 
 inline constexpr char LKP_OPTSTRING[] = "f:p:m:tb";
-inline constexpr size_t LKP_ADDR_MAX = 31;   // -m: longer texts are cut
+inline constexpr size_t LKP_ADDR_MAX = 31;  // -m: longer texts are cut
 // Written to standard error after a usage error, so that a person who runs
 // the program by hand learns what it wants; stdout stays silent. A directory
 // of one character is refused (callers rely on that rule), hence the hint.
@@ -18,17 +18,17 @@ inline constexpr char LKP_USAGE[] =
     "  DIR has at least 2 characters: ./ for the current directory\n";
 
 struct LkpOptions {
-    bool Test = false;        // -t
+    bool Test = false;  // -t
     // -b: batch lookups, callsigns from standard input, answers on standard
     // output. Takes no callsign argument and no -f, -m or -t.
     bool batch = false;
-    int errflg = 0;           // usage errors counted
-    std::string path;         // -p: the database directory, kept whole
+    int errflg = 0;    // usage errors counted
+    std::string path;  // -p: the database directory, kept whole
     // -f, kept whole. (DOS kept 15 characters; cutting a path here would
     // deliver the result to some other file than the one the caller named.)
     std::string dfile;
-    char addr[LKP_ADDR_MAX + 1] = {};    // -m text
-    uint32_t addr_value = 0;  // -m read as a hexadecimal number
+    char addr[LKP_ADDR_MAX + 1] = {};  // -m text
+    uint32_t addr_value = 0;           // -m read as a hexadecimal number
     // The last -m text names no segment: no hexadecimal digit, or a number
     // beyond 32 bits. Counted as a usage error; addr_text is that text whole.
     bool addr_bad = false;

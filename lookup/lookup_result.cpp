@@ -36,36 +36,38 @@ constexpr MsgDef kMessages[LKP_MSG_COUNT] = {
 
 }  // namespace
 
-int lkp_msg_status(int msg) {
-    if (msg <= LKP_MSG_NONE || msg >= LKP_MSG_COUNT) return LKP_EXIT_OK;
+int lkp_msg_status(int msg)
+{
+    if (msg <= LKP_MSG_NONE || msg >= LKP_MSG_COUNT)
+        return LKP_EXIT_OK;
     return kMessages[msg].status;
 }
 
-int lkp_message(uint8_t* stuff, int msg, const char* text) {
-    if (msg <= LKP_MSG_NONE || msg >= LKP_MSG_COUNT) return LKP_EXIT_OK;
+int lkp_message(uint8_t* stuff, int msg, const char* text)
+{
+    if (msg <= LKP_MSG_NONE || msg >= LKP_MSG_COUNT)
+        return LKP_EXIT_OK;
     const MsgDef& m = kMessages[msg];
     char* out = reinterpret_cast<char*>(stuff);
     switch (m.arg) {
-    case ARG_TEXT:
-        std::snprintf(out, LKP_RESULT_SIZE, m.fmt, text != nullptr ? text : "");
-        break;
-    case ARG_ERRNO:
-        std::snprintf(out, LKP_RESULT_SIZE, m.fmt, dos_errno);
-        break;
-    case ARG_NONE:
-        std::snprintf(out, LKP_RESULT_SIZE, "%s", m.fmt);
-        break;
+    case ARG_TEXT: std::snprintf(out, LKP_RESULT_SIZE, m.fmt, text != nullptr ? text : ""); break;
+    case ARG_ERRNO: std::snprintf(out, LKP_RESULT_SIZE, m.fmt, dos_errno); break;
+    case ARG_NONE: std::snprintf(out, LKP_RESULT_SIZE, "%s", m.fmt); break;
     }
     return m.status;
 }
 
-int flushit(int fd, const uint8_t* stuff) {
-    if (fd < 0) return 1;
+int flushit(int fd, const uint8_t* stuff)
+{
+    if (fd < 0)
+        return 1;
     int ok = dos_write(fd, stuff, LKP_RESULT_SIZE) == static_cast<long>(LKP_RESULT_SIZE);
     // The file was opened without emptying it: cut what an older, longer
     // file held beyond the result.
-    if (ok && dos_chsize(fd, LKP_RESULT_SIZE) != 0) ok = 0;
-    if (dos_close(fd) != 0) ok = 0;
+    if (ok && dos_chsize(fd, LKP_RESULT_SIZE) != 0)
+        ok = 0;
+    if (dos_close(fd) != 0)
+        ok = 0;
     return ok;
 }
 

@@ -10,8 +10,8 @@
 namespace lookup {
 
 // Exit statuses.
-inline constexpr int LKP_EXIT_OK = 0;     // record found and delivered
-inline constexpr int LKP_EXIT_USAGE = 2;  // usage error, or a read / list failure
+inline constexpr int LKP_EXIT_OK = 0;        // record found and delivered
+inline constexpr int LKP_EXIT_USAGE = 2;     // usage error, or a read / list failure
 inline constexpr int LKP_EXIT_NOTFOUND = 9;  // output file, open, index seek, not found
 
 // Messages of the lookup, in the order of the table in lookup_result.cpp.

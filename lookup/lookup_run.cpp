@@ -28,15 +28,18 @@ uint8_t g_own_buffer[LKP_RESULT_SIZE];
 std::string join(const std::string& dir, const char* name) { return dir + "/" + name; }
 
 // Both files open: the index search and the record. Message number.
-int search(int ifh, int dfh, const char* Ucall) {
+int search(int ifh, int dfh, const char* Ucall)
+{
     int msg = lkp_index_lookup(ifh, Ucall);
-    if (msg != LKP_MSG_NONE) return msg;
+    if (msg != LKP_MSG_NONE)
+        return msg;
     return lkp_read_record(dfh, get_le32(Idx.Pointer), Ucall);
 }
 
 // After a usage error: what is wrong with -m, if anything, then the usage
 // line when anything else is wrong too (or instead).
-void report_usage(const LkpOptions& o) {
+void report_usage(const LkpOptions& o)
+{
     if (o.batch) {
         std::fputs(LKP_USAGE, stderr);
         return;
@@ -47,33 +50,38 @@ void report_usage(const LkpOptions& o) {
                      o.addr_text.c_str());
         --others;
     }
-    if (others > 0) std::fputs(LKP_USAGE, stderr);
+    if (others > 0)
+        std::fputs(LKP_USAGE, stderr);
 }
 
 }  // namespace
 
-int lkp_open_files(const std::string& dir, const std::string& ifile, const std::string& dfile, int* ifh,
-                   int* dfh) {
+int lkp_open_files(const std::string& dir, const std::string& ifile, const std::string& dfile, int* ifh, int* dfh)
+{
     // Under the database lock, so that both come from the same build.
     int lock = lkp_lock_shared(dir);
     *ifh = dos_open(ifile.c_str());
     *dfh = dos_open(dfile.c_str());
     lkp_unlock(lock);
-    if (*ifh < 0) return LKP_MSG_IDX_OPEN;
-    if (*dfh < 0) return LKP_MSG_DAT_OPEN;
+    if (*ifh < 0)
+        return LKP_MSG_IDX_OPEN;
+    if (*dfh < 0)
+        return LKP_MSG_DAT_OPEN;
     return LKP_MSG_NONE;
 }
 
 std::string lkp_file_name(const std::string& dir, const char* name) { return join(dir, name); }
 
-int tavlin_run(int argc, char** argv) {
+int tavlin_run(int argc, char** argv)
+{
     dos_errno = 0;
     LkpOptions o;
     if (lkp_parse_options(argc, argv, &o) != 0) {
         report_usage(o);
         return LKP_EXIT_USAGE;
     }
-    if (o.batch) return lkp_batch(o.path, 0, 1);
+    if (o.batch)
+        return lkp_batch(o.path, 0, 1);
 
     // The result buffer: the caller's shared-memory segment or our own. A -m
     // text that reads as 0 names no segment: it still counts as "-m given"
@@ -83,15 +91,16 @@ int tavlin_run(int argc, char** argv) {
     uint8_t* shm = nullptr;
     uint8_t* stuff = g_own_buffer;
     if (o.addr_value != 0) {
-        if (!lkp_shm_attach(o.addr_value, &shm)) return LKP_EXIT_USAGE;
+        if (!lkp_shm_attach(o.addr_value, &shm))
+            return LKP_EXIT_USAGE;
         stuff = shm;
     } else {
         std::memset(g_own_buffer, 0, sizeof g_own_buffer);
     }
 
     if (o.Test) {
-        std::snprintf(reinterpret_cast<char*>(stuff), LKP_RESULT_SIZE,
-                      "ERROR test -p %s -f %s -m %s", o.path.c_str(), o.dfile.c_str(), o.addr);
+        std::snprintf(reinterpret_cast<char*>(stuff), LKP_RESULT_SIZE, "ERROR test -p %s -f %s -m %s", o.path.c_str(),
+                      o.dfile.c_str(), o.addr);
     }
 
     int fd = -1;
@@ -112,25 +121,33 @@ int tavlin_run(int argc, char** argv) {
     int ifh = -1;
     int dfh = -1;
     int msg = lkp_open_files(o.path, IFileName, DFileName, &ifh, &dfh);
-    if (msg == LKP_MSG_IDX_OPEN) lkp_message(stuff, msg, IFileName.c_str());
-    else if (msg == LKP_MSG_DAT_OPEN) lkp_message(stuff, msg, DFileName.c_str());
+    if (msg == LKP_MSG_IDX_OPEN)
+        lkp_message(stuff, msg, IFileName.c_str());
+    else if (msg == LKP_MSG_DAT_OPEN)
+        lkp_message(stuff, msg, DFileName.c_str());
     else {
         msg = search(ifh, dfh, Ucall.c_str());
-        if (msg == LKP_MSG_NONE) std::memcpy(stuff, &Des, CALLDAT_SIZE);
-        else lkp_message(stuff, msg, Ucall.c_str());
+        if (msg == LKP_MSG_NONE)
+            std::memcpy(stuff, &Des, CALLDAT_SIZE);
+        else
+            lkp_message(stuff, msg, Ucall.c_str());
     }
     int status = lkp_msg_status(msg);
 
     // A result that did not reach the output file was not delivered.
-    if (!flushit(fd, stuff)) status = LKP_EXIT_NOTFOUND;
+    if (!flushit(fd, stuff))
+        status = LKP_EXIT_NOTFOUND;
     lkp_shm_detach(shm);
     lkp_index_release();
-    if (ifh >= 0) dos_close(ifh);
-    if (dfh >= 0) dos_close(dfh);
+    if (ifh >= 0)
+        dos_close(ifh);
+    if (dfh >= 0)
+        dos_close(dfh);
     return status;
 }
 
-int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) {
+int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf)
+{
     std::string Ucall = lkp_normalise_call(call);
     std::string IFileName = join(dir, LKP_INDEX_FILE);
     std::string DFileName = join(dir, LKP_DATA_FILE);
@@ -139,9 +156,11 @@ int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) 
     int ifh = -1;
     int dfh = -1;
     int msg = lkp_open_files(dir, IFileName, DFileName, &ifh, &dfh);
-    if (msg == LKP_MSG_NONE) msg = search(ifh, dfh, Ucall.c_str());
+    if (msg == LKP_MSG_NONE)
+        msg = search(ifh, dfh, Ucall.c_str());
     if (msg == LKP_MSG_NONE) {
-        if (out != nullptr) *out = Des;
+        if (out != nullptr)
+            *out = Des;
     } else if (msgbuf != nullptr) {
         const char* text = msg == LKP_MSG_IDX_OPEN   ? IFileName.c_str()
                            : msg == LKP_MSG_DAT_OPEN ? DFileName.c_str()
@@ -149,12 +168,15 @@ int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msgbuf) 
         lkp_message(reinterpret_cast<uint8_t*>(msgbuf), msg, text);
     }
     lkp_index_release();
-    if (ifh >= 0) dos_close(ifh);
-    if (dfh >= 0) dos_close(dfh);
+    if (ifh >= 0)
+        dos_close(ifh);
+    if (dfh >= 0)
+        dos_close(dfh);
     return msg;
 }
 
-void lookup_reset() {
+void lookup_reset()
+{
     getopt_reset();
     dos_reset();
     criterr_reset();

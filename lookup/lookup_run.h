@@ -23,8 +23,7 @@ int lkp_lookup(const char* dir, const char* call, s_calldat* out, char* msg);
 // directory dir, holding the database lock (lookup_lock.h) meanwhile; the
 // outcomes are checked afterwards, index first. LKP_MSG_NONE,
 // LKP_MSG_IDX_OPEN or LKP_MSG_DAT_OPEN; the handles are -1 or open either way.
-int lkp_open_files(const std::string& dir, const std::string& ifile, const std::string& dfile, int* ifh,
-                   int* dfh);
+int lkp_open_files(const std::string& dir, const std::string& ifile, const std::string& dfile, int* ifh, int* dfh);
 // dir + "/" + name, as the lookup names the database files.
 std::string lkp_file_name(const std::string& dir, const char* name);
 

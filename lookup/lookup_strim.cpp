@@ -6,7 +6,8 @@
 
 namespace lookup {
 
-char* strim(char* s) {
+char* strim(char* s)
+{
     size_t n = std::strlen(s);
     while (n > 0 && s[n - 1] == ' ') --n;
     s[n] = '\0';

@@ -93,22 +93,22 @@ enum : int {
 
 // Error codes.
 enum : int {
-    L_ERR_SD = -1,       // lDef: sd is not 1 or 2
-    L_ERR_CC = -2,       // lDef: cc is not 3 or 4
-    L_ERR_WHERE = -3,    // lInsNode: where-code not 1, 3, 5 or 7
-    L_ERR_WHICH = -4,    // which-code not allowed for the operation
-    L_ERR_ID = -5,       // no list with this id
-    L_ERR_FUNC = -6,     // no comparison function given
-    L_ERR_EMPTY = -8,    // the list is empty
-    L_ERR_NONODE = -9,   // no node in the requested direction
-    L_ERR_NOMATCH = -10, // no matching node
-    L_ERR_SINGLY = -11,  // backward move or search on a singly linked list
-    L_ERR_SIZE = -12,    // the caller's size differs from the node's size
-    L_ERR_RANGE = -13,   // position out of range
-    L_ERR_FILE = -14,    // dump file cannot be opened, created, written or read
-    L_ERR_ORDER = -15,   // sort order not 1 or -1
-    L_ERR_THEORY = -16,  // sort method not 1 to 5
-    L_ERR_NOMEM = -17,   // out of memory (or a list or the table is full)
+    L_ERR_SD = -1,        // lDef: sd is not 1 or 2
+    L_ERR_CC = -2,        // lDef: cc is not 3 or 4
+    L_ERR_WHERE = -3,     // lInsNode: where-code not 1, 3, 5 or 7
+    L_ERR_WHICH = -4,     // which-code not allowed for the operation
+    L_ERR_ID = -5,        // no list with this id
+    L_ERR_FUNC = -6,      // no comparison function given
+    L_ERR_EMPTY = -8,     // the list is empty
+    L_ERR_NONODE = -9,    // no node in the requested direction
+    L_ERR_NOMATCH = -10,  // no matching node
+    L_ERR_SINGLY = -11,   // backward move or search on a singly linked list
+    L_ERR_SIZE = -12,     // the caller's size differs from the node's size
+    L_ERR_RANGE = -13,    // position out of range
+    L_ERR_FILE = -14,     // dump file cannot be opened, created, written or read
+    L_ERR_ORDER = -15,    // sort order not 1 or -1
+    L_ERR_THEORY = -16,   // sort method not 1 to 5
+    L_ERR_NOMEM = -17,    // out of memory (or a list or the table is full)
 };
 
 // Sort orders and methods (lSort's order and theory).
@@ -233,7 +233,7 @@ struct LErrorRecord {
     const char* op;  // name of the operation, null when nothing failed yet
     int code;
     long value;
-    long calls;      // number of lError calls since the last reset
+    long calls;  // number of lError calls since the last reset
 };
 extern LErrorRecord lLastError;
 

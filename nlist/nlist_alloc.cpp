@@ -37,16 +37,10 @@ constexpr long kKeepPerClass = 8192;
 unsigned char* freeList[kClasses + 1];
 long freeCount[kClasses + 1];
 
-unsigned char*& linkOf(unsigned char* raw)
-{
-    return *reinterpret_cast<unsigned char**>(raw + 8);
-}
+unsigned char*& linkOf(unsigned char* raw) { return *reinterpret_cast<unsigned char**>(raw + 8); }
 
 // Size class of a block of bytes: 1..kClasses, or 0 for a block not kept.
-size_t classOf(size_t bytes)
-{
-    return bytes <= kClasses * kClassBytes ? (bytes + kClassBytes - 1) / kClassBytes : 0;
-}
+size_t classOf(size_t bytes) { return bytes <= kClasses * kClassBytes ? (bytes + kClassBytes - 1) / kClassBytes : 0; }
 
 void* take(size_t bytes)
 {
@@ -94,8 +88,7 @@ void* lAlloc(long size, LAllocKind kind)
     if (!refuse && size >= 0)
         block = take(size > 0 ? static_cast<size_t>(size) : 1);
     if (block == nullptr)
-        std::fputs(kind == L_ALLOC_MALLOC ? "No more memory for malloc().\n"
-                                          : "No more memory for calloc().\n",
+        std::fputs(kind == L_ALLOC_MALLOC ? "No more memory for malloc().\n" : "No more memory for calloc().\n",
                    stderr);
     return block;
 }
@@ -116,15 +109,9 @@ void lFree(void* block)
     ++freeCount[cls];
 }
 
-void lAllocFailAfter(long n)
-{
-    failAfter = n < 0 ? -1 : n;
-}
+void lAllocFailAfter(long n) { failAfter = n < 0 ? -1 : n; }
 
-long lAllocCalls()
-{
-    return calls;
-}
+long lAllocCalls() { return calls; }
 
 void lAllocReset()
 {

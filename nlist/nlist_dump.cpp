@@ -58,8 +58,7 @@ void putBytes(Writer& w, const unsigned char* p, size_t count)
 void put16(Writer& w, int16_t value)
 {
     const auto u = static_cast<uint16_t>(value);
-    const unsigned char b[2] = {static_cast<unsigned char>(u & 0xFF),
-                                static_cast<unsigned char>(u >> 8)};
+    const unsigned char b[2] = {static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>(u >> 8)};
     putBytes(w, b, 2);
 }
 
@@ -201,8 +200,7 @@ int lUndump(const char* file)
         result = lFail("lUndump", L_ERR_SD, sd);
     } else if (cc != L_LINEAR && cc != L_CIRCULAR) {
         result = lFail("lUndump", L_ERR_CC, cc);
-    } else if (n < 0 || !recordsComplete(r, n) || !rewindReader(r) ||
-               !getBytes(r, nullptr, 6)) {
+    } else if (n < 0 || !recordsComplete(r, n) || !rewindReader(r) || !getBytes(r, nullptr, 6)) {
         result = lFail("lUndump", L_ERR_FILE, n);
     } else {
         result = lDef(sd, cc);

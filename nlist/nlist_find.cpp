@@ -8,15 +8,9 @@
 
 namespace {
 
-bool validWhich(int16_t which)
-{
-    return which == L_FIRST || which == L_PREV || which == L_NEXT || which == L_LAST;
-}
+bool validWhich(int16_t which) { return which == L_FIRST || which == L_PREV || which == L_NEXT || which == L_LAST; }
 
-bool backwardWhich(int16_t which)
-{
-    return which == L_PREV || which == L_LAST;
-}
+bool backwardWhich(int16_t which) { return which == L_PREV || which == L_LAST; }
 
 // Copies node's data into buffer and asks func; -10 when the sizes differ
 // (the node is not a candidate).
@@ -94,13 +88,11 @@ int lFndFlagNode(int16_t id, int16_t which, int16_t flag, void* buffer, int16_t 
         return lFail("lFndFlagNode", L_ERR_NOMATCH, which);
     const bool backward = backwardWhich(which);
     if (!backward) {
-        while (node->flag != flag && node != h->last)
-            node = node->nxt;
+        while (node->flag != flag && node != h->last) node = node->nxt;
     } else {
         if (h->sd == L_SINGLY)
             return lFail("lFndFlagNode", L_ERR_SINGLY, which);
-        while (node->flag != flag && node != h->first)
-            node = node->prv;
+        while (node->flag != flag && node != h->first) node = node->prv;
     }
     h->current = node;
     if (node->flag != flag)

@@ -64,10 +64,7 @@ ListHdr* reach(int16_t id, int16_t index, const char* op, int* rc)
 
 long lIndexSteps = 0;
 
-void indexForget()
-{
-    mark = IndexMark{nullptr, nullptr, 0};
-}
+void indexForget() { mark = IndexMark{nullptr, nullptr, 0}; }
 
 int lInfoIndxNode(int16_t id, int16_t index, int16_t* size, int16_t* flag)
 {

@@ -53,8 +53,7 @@ int lDef(int16_t sd, int16_t cc)
         return lFail("lDef", L_ERR_CC, cc);
 
     ListHdr* h = &firstlist;
-    while (h->sd != 0 && h->nxt != nullptr)
-        h = h->nxt;
+    while (h->sd != 0 && h->nxt != nullptr) h = h->nxt;
     if (h->sd == 0) {
         h->sd = sd;
         h->cc = cc;

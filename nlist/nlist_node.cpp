@@ -39,8 +39,7 @@ int replaceData(ListNode* node, const void* data, int16_t size)
 static ListNode* nodeBefore(const ListHdr* h, ListNode* start, const ListNode* target)
 {
     ListNode* p = start;
-    while (p->nxt != target && p != h->last)
-        p = p->nxt;
+    while (p->nxt != target && p != h->last) p = p->nxt;
     return p;
 }
 
@@ -127,14 +126,9 @@ int setWhchNode(ListHdr* h, int16_t which, const char* op)
     if (h->n == 0)
         return lFail(op, L_ERR_EMPTY, h->id);
     switch (which) {
-    case L_FIRST:
-        h->current = h->first;
-        return 0;
-    case L_CURRENT:
-        return 0;
-    case L_LAST:
-        h->current = h->last;
-        return 0;
+    case L_FIRST: h->current = h->first; return 0;
+    case L_CURRENT: return 0;
+    case L_LAST: h->current = h->last; return 0;
     case L_NEXT:
         if (h->current->nxt == nullptr)
             return lFail(op, L_ERR_NONODE, which);
@@ -147,8 +141,7 @@ int setWhchNode(ListHdr* h, int16_t which, const char* op)
             return lFail(op, L_ERR_NONODE, which);
         h->current = h->current->prv;
         return 0;
-    default:
-        return lFail(op, L_ERR_WHICH, which);
+    default: return lFail(op, L_ERR_WHICH, which);
     }
 }
 

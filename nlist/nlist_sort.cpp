@@ -236,32 +236,20 @@ int lSort(int16_t id, int16_t order, int16_t theory, Func func)
         return 0;
 
     const int n = h->n;
-    auto* x = static_cast<ListNode**>(
-        lAlloc(static_cast<long>(sizeof(ListNode*)) * (n + 1), L_ALLOC_CALLOC));
+    auto* x = static_cast<ListNode**>(lAlloc(static_cast<long>(sizeof(ListNode*)) * (n + 1), L_ALLOC_CALLOC));
     if (x == nullptr)
         return lFail("lSort", L_ERR_NOMEM, n);
     ListNode* node = h->first;
-    for (int i = 0; i < n && node != nullptr; ++i, node = node->nxt)
-        x[i] = node;
+    for (int i = 0; i < n && node != nullptr; ++i, node = node->nxt) x[i] = node;
 
     Sorter s{x, order, func};
     bool ok = true;
     switch (theory) {
-    case L_SORT_EXCHANGE:
-        exchangeSort(s, n);
-        break;
-    case L_SORT_HEAP:
-        heapSort(s, n);
-        break;
-    case L_SORT_INSERTION:
-        insertionSort(s, n);
-        break;
-    case L_SORT_QUICK:
-        ok = quickSort(s, n);
-        break;
-    default:
-        selectionSort(s, n);
-        break;
+    case L_SORT_EXCHANGE: exchangeSort(s, n); break;
+    case L_SORT_HEAP: heapSort(s, n); break;
+    case L_SORT_INSERTION: insertionSort(s, n); break;
+    case L_SORT_QUICK: ok = quickSort(s, n); break;
+    default: selectionSort(s, n); break;
     }
     if (ok)
         relink(h, x, n);

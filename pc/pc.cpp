@@ -50,8 +50,8 @@ int pc_start(const PcOptions& options, std::string* why)
     const bool real_terminal = options.backend != PcBackend::Headless;
     if (real_terminal)
         pc_signals_take();
-    PcTerminal* term = real_terminal ? pc_make_curses_terminal()
-                                     : pc_make_headless_terminal_rows(options.headless_rows);
+    PcTerminal* term =
+        real_terminal ? pc_make_curses_terminal() : pc_make_headless_terminal_rows(options.headless_rows);
     int rows = 25;
     std::string reason;
     if (term->open(&rows, &reason) != 0) {
@@ -104,7 +104,7 @@ void pc_stop()
     }
     term->tone(0);
     term->close();
-    pc_signals_give_back();   // after the terminal is back as it was
+    pc_signals_give_back();  // after the terminal is back as it was
     pc_term = nullptr;
     delete term;
 }
@@ -132,8 +132,10 @@ void pc_idle()
         // hours of emulated time with nothing to deliver mean just that.
         if (term->input_exhausted() && !pc_kbd_waiting()) {
             if (++pc_empty_idle_passes > PC_IDLE_EMPTY_LIMIT) {
-                std::fputs("headless PC: a million idle passes with nothing scripted; "
-                           "the program seems to wait for input that will never come\n", stderr);
+                std::fputs(
+                    "headless PC: a million idle passes with nothing scripted; "
+                    "the program seems to wait for input that will never come\n",
+                    stderr);
                 std::abort();
             }
         } else {

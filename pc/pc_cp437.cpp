@@ -70,19 +70,35 @@ char pc_cp437_to_ascii(uint8_t code)
     if (code >= 0x20 && code < 0x7F)
         return static_cast<char>(code);
     switch (code) {
-    case 0xB3: case 0xBA: return '|';
-    case 0xC4: case 0xCD: return '-';
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE:
-        return '#';
-    case 0x10: case 0x1A: return '>';
-    case 0x11: case 0x1B: return '<';
-    case 0x18: case 0x1E: return '^';
-    case 0x19: case 0x1F: return 'v';
-    case 0x07: case 0xF9: case 0xFA: return '.';
-    case 0x00: case 0xFF: return ' ';
+    case 0xB3:
+    case 0xBA: return '|';
+    case 0xC4:
+    case 0xCD: return '-';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+    case 0xFE: return '#';
+    case 0x10:
+    case 0x1A: return '>';
+    case 0x11:
+    case 0x1B: return '<';
+    case 0x18:
+    case 0x1E: return '^';
+    case 0x19:
+    case 0x1F: return 'v';
+    case 0x07:
+    case 0xF9:
+    case 0xFA: return '.';
+    case 0x00:
+    case 0xFF: return ' ';
     default: break;
     }
-    if (code >= 0xB4 && code <= 0xDA)   // the other box corners and junctions
+    if (code >= 0xB4 && code <= 0xDA)  // the other box corners and junctions
         return '+';
     return '?';
 }

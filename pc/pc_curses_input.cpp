@@ -31,16 +31,16 @@
 
 namespace {
 
-constexpr int kMaxReadsPerPump = 512; // a flood of input cannot keep a pump from returning
-constexpr int kColumnUnits = 8;       // driver units per text column
-constexpr int kRowUnits = 8;          // and per text row (the cell height of the text modes)
-constexpr unsigned kResizeCheckPasses = 8;   // quiet pumps between reads that catch a resize
-constexpr int kMaxMouseRun = 64;      // reports the library can queue from one read (it keeps 8)
+constexpr int kMaxReadsPerPump = 512;       // a flood of input cannot keep a pump from returning
+constexpr int kColumnUnits = 8;             // driver units per text column
+constexpr int kRowUnits = 8;                // and per text row (the cell height of the text modes)
+constexpr unsigned kResizeCheckPasses = 8;  // quiet pumps between reads that catch a resize
+constexpr int kMaxMouseRun = 64;            // reports the library can queue from one read (it keeps 8)
 
 PcKeyDecoder g_decoder;
 bool g_mouse = false;
-uint8_t g_buttons = 0;                // driver button bits down as the terminal told us
-unsigned g_quiet_passes = 0;          // pumps in a row that found nothing to read
+uint8_t g_buttons = 0;        // driver button bits down as the terminal told us
+unsigned g_quiet_passes = 0;  // pumps in a row that found nothing to read
 
 int64_t now_ms()
 {
@@ -52,7 +52,7 @@ void push_keys(const PcKey* keys, int n)
 {
     for (int i = 0; i < n; ++i) {
         pc_kbd_set_shift(keys[i].shift);
-        pc_kbd_push(keys[i].word);   // a full buffer drops the key, as the BIOS does
+        pc_kbd_push(keys[i].word);  // a full buffer drops the key, as the BIOS does
     }
 }
 
@@ -71,7 +71,10 @@ void bind_extended_keys()
 // One mouse event from the library: buttons going down and up at a cell.
 void mouse_event(const MEVENT& ev)
 {
-    struct Map { mmask_t pressed, released, clicked, dbl, tpl; uint8_t bit; };
+    struct Map {
+        mmask_t pressed, released, clicked, dbl, tpl;
+        uint8_t bit;
+    };
     static const Map kMap[] = {
         {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, BUTTON1_DOUBLE_CLICKED, BUTTON1_TRIPLE_CLICKED, 0x01},
         {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, BUTTON3_DOUBLE_CLICKED, BUTTON3_TRIPLE_CLICKED, 0x02},
@@ -86,7 +89,7 @@ void mouse_event(const MEVENT& ev)
             pc_mouse_wheel(x, y, wheel, 0);
         return;
     }
-    pc_mouse_report(x, y, g_buttons);   // the move comes first
+    pc_mouse_report(x, y, g_buttons);  // the move comes first
     for (const Map& m : kMap) {
         // Clicks are not asked for; should a library report them anyway,
         // each is a press and a release (after the release of a press
@@ -116,20 +119,20 @@ void sgr_report(const PcMouseReport& m)
 {
     const int x = m.col * kColumnUnits, y = m.row * kRowUnits;
     if (m.code & 128)
-        return;   // buttons 8 to 11: nothing on a PC mouse
+        return;  // buttons 8 to 11: nothing on a PC mouse
     if (m.code & 64) {
         if (m.release)
             return;
         static const int kDown[4] = {-1, 1, 0, 0}, kRight[4] = {0, 0, -1, 1};
         const int b = m.code & 3;
-        if ((m.code & 4) && kDown[b] != 0)   // Shift turns the wheel sideways
+        if ((m.code & 4) && kDown[b] != 0)  // Shift turns the wheel sideways
             pc_mouse_wheel(x, y, 0, kDown[b]);
         else
             pc_mouse_wheel(x, y, kDown[b], kRight[b]);
         return;
     }
     static const uint8_t kBit[4] = {0x01, 0x04, 0x02, 0x00};   // left, middle, right, none
-    const uint8_t bit = (m.code & 32) ? 0 : kBit[m.code & 3];   // motion moves only
+    const uint8_t bit = (m.code & 32) ? 0 : kBit[m.code & 3];  // motion moves only
     if (m.release)
         g_buttons &= static_cast<uint8_t>(~bit);
     else
@@ -149,8 +152,7 @@ int g_held_count = 0;
 bool take_decoded(const PcKey* keys, int n)
 {
     if (n > 0 && pc_mouse_wheel_unread()) {
-        for (int i = 0; i < n; ++i)
-            g_held[i] = keys[i];
+        for (int i = 0; i < n; ++i) g_held[i] = keys[i];
         g_held_count = n;
         return false;
     }
@@ -185,9 +187,8 @@ void pc_curses_input_setup()
     g_decoder = PcKeyDecoder{};
     bind_extended_keys();
 
-    mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                     BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                     REPORT_MOUSE_POSITION;
+    mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED | BUTTON3_PRESSED |
+                     BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION;
     mmask_t got = mousemask(wanted, nullptr);
     mouseinterval(0);
     g_mouse = got != 0 && has_mouse() == TRUE;
@@ -220,7 +221,7 @@ bool pc_curses_input_pump(int timeout_ms)
     if (held >= 0 && held < wait)
         wait = held;
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready = room ? poll(&p, 1, wait) : poll(nullptr, 0, wait);   // full: just wait
+    int ready = room ? poll(&p, 1, wait) : poll(nullptr, 0, wait);  // full: just wait
     // Nothing to read: skip the library's own read, which costs several
     // system calls, except now and then so it still notices a resize
     // (it learns of that from a signal, not from the input).
@@ -247,13 +248,13 @@ bool pc_curses_input_pump(int timeout_ms)
             while (getmouse(&ev) == OK)
                 if (n < kMaxMouseRun)
                     run[n++] = ev;
-            while (n > 0)
-                mouse_event(run[--n]);
+            while (n > 0) mouse_event(run[--n]);
             continue;
         }
         if (r == KEY_CODE_YES && ch == KEY_RESIZE)
-            continue;   // the presenter notices the new size itself
-        if (!take_decoded(keys, pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys)))
+            continue;  // the presenter notices the new size itself
+        if (!take_decoded(keys,
+                          pc_keymap_feed(g_decoder, r == KEY_CODE_YES, static_cast<uint32_t>(ch), now_ms(), keys)))
             return true;
     }
     if (pc_kbd_free() >= PC_KEYMAP_MAX_OUT)

@@ -19,13 +19,12 @@ extern char** environ;
 static PcIsr pc_vectors[256];
 static uint8_t pc_break_flag;
 static PcDosError pc_last_error;
-uint8_t* pc_desqview_shadow;   // non-null: a DESQview that answers, with this shadow buffer
+uint8_t* pc_desqview_shadow;  // non-null: a DESQview that answers, with this shadow buffer
 
 void pc_dos_reset()
 {
-    for (auto& v : pc_vectors)
-        v = nullptr;
-    pc_break_flag = 0;   // DOS starts with BREAK=OFF
+    for (auto& v : pc_vectors) v = nullptr;
+    pc_break_flag = 0;  // DOS starts with BREAK=OFF
     pc_last_error = PcDosError{};
     pc_desqview_shadow = nullptr;
 }
@@ -50,15 +49,9 @@ void pc_int21(PcRegs& r)
     const uint8_t ah = pc_hi(r.ax);
     const uint8_t al = pc_lo(r.ax);
     switch (ah) {
-    case 0x0B:
-        pc_set_lo(r.ax, pc_kbd_waiting() ? 0xFF : 0x00);
-        break;
-    case 0x25:
-        pc_vectors[al] = r.isr;
-        break;
-    case 0x35:
-        r.isr = pc_vectors[al];
-        break;
+    case 0x0B: pc_set_lo(r.ax, pc_kbd_waiting() ? 0xFF : 0x00); break;
+    case 0x25: pc_vectors[al] = r.isr; break;
+    case 0x35: r.isr = pc_vectors[al]; break;
     case 0x2B:
         // Set date. The DESQview check (CX="DE", DX="SQ") lands here too; with
         // no DESQview DOS rejects the date: AL = FFh. DESQview answers with its
@@ -81,15 +74,11 @@ void pc_int21(PcRegs& r)
         r.bx = pc_word(pc_last_error.error_class, pc_last_error.action);
         pc_set_hi(r.cx, pc_last_error.locus);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-const char* pc_dos_getenv(const char* name)
-{
-    return name ? std::getenv(name) : nullptr;
-}
+const char* pc_dos_getenv(const char* name) { return name ? std::getenv(name) : nullptr; }
 
 static const char* nonempty_env(const char* name)
 {
@@ -103,7 +92,8 @@ static void reclaim_terminal()
 {
     if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp())
         return;
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGTTOU, &ignore, &old);
@@ -121,7 +111,8 @@ static int run_child(char* const argv[])
     if (term)
         term->suspend();
 
-    struct sigaction ignore {}, old_int {}, old_quit {};
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &old_int);
@@ -141,8 +132,7 @@ static int run_child(char* const argv[])
     if (posix_spawnp(&pid, argv[0], nullptr, &attr, argv, environ) == 0 && pid > 0) {
         int status = 0;
         pid_t w;
-        do
-            w = waitpid(pid, &status, 0);
+        do w = waitpid(pid, &status, 0);
         while (w < 0 && errno == EINTR);
         if (w == pid) {
             if (WIFEXITED(status))

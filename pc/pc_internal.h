@@ -18,7 +18,7 @@ void pc_dos_reset();
 void pc_timer_reset();
 void pc_kbd_reset();
 void pc_mouse_reset_state();
-void pc_timer_start_real();   // starts the tick thread (real clock)
+void pc_timer_start_real();  // starts the tick thread (real clock)
 void pc_timer_stop_real();
 
 // INT 10h groups served by the VGA module: AH=10h (palette and attribute

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kCapacity = 15;   // the BIOS's 32-byte ring holds 15 words
+constexpr int kCapacity = 15;  // the BIOS's 32-byte ring holds 15 words
 
 uint16_t g_ring[kCapacity];
 // The shift state each buffered key was typed with. A terminal delivers typed-
@@ -18,8 +18,8 @@ uint16_t g_ring[kCapacity];
 uint8_t g_ring_shift[kCapacity];
 int g_head = 0;
 int g_count = 0;
-uint8_t g_shift = 0;        // what INT 16h AH=02h answers
-uint8_t g_next_shift = 0;   // the state keys pushed from now on carry
+uint8_t g_shift = 0;       // what INT 16h AH=02h answers
+uint8_t g_next_shift = 0;  // the state keys pushed from now on carry
 
 uint16_t pop()
 {
@@ -66,8 +66,7 @@ void pc_int16(PcRegs& r)
     switch (pc_hi(r.ax)) {
     case 0x00:
     case 0x10:
-        while (g_count == 0)
-            pc_idle_for_input();
+        while (g_count == 0) pc_idle_for_input();
         r.ax = pop();
         break;
     case 0x01:
@@ -77,10 +76,7 @@ void pc_int16(PcRegs& r)
             r.ax = g_ring[g_head];
         break;
     case 0x02:
-    case 0x12:
-        pc_set_lo(r.ax, g_shift);
-        break;
-    default:
-        break;
+    case 0x12: pc_set_lo(r.ax, g_shift); break;
+    default: break;
     }
 }

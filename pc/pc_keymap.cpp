@@ -36,7 +36,7 @@ bool sequence_key(const char* params, int len, char final, PcKey* key)
     }
     int n = count + (digits || count > 0 ? 1 : 0);
     KeyId id;
-    if (len == 1 && params[0] == '[') {   // the Linux console's F1-F5: ESC [ [ A-E
+    if (len == 1 && params[0] == '[') {  // the Linux console's F1-F5: ESC [ [ A-E
         if (final < 'A' || final > 'E')
             return false;
         *key = key_word(static_cast<KeyId>(K_F1 + final - 'A'), M_PLAIN);
@@ -128,8 +128,7 @@ int ground(PcKeyDecoder& d, bool is_code, uint32_t value, int64_t now_ms, PcKey*
 int pc_keymap_feed(PcKeyDecoder& d, bool is_code, uint32_t value, int64_t now_ms, PcKey* out)
 {
     switch (d.state) {
-    case State::Ground:
-        return ground(d, is_code, value, now_ms, out);
+    case State::Ground: return ground(d, is_code, value, now_ms, out);
     case State::Esc:
         if (!is_code && value == '[') {
             start_sequence(d, State::Sequence, now_ms);

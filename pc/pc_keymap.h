@@ -22,12 +22,12 @@
 constexpr int PC_ESC_WAIT_MS = 4;
 
 struct PcKey {
-    uint16_t word;    // BIOS key word; 0000h is Ctrl-Break
-    uint8_t shift;    // PC_SHIFT_* bits held for it
+    uint16_t word;  // BIOS key word; 0000h is Ctrl-Break
+    uint8_t shift;  // PC_SHIFT_* bits held for it
 };
 
 struct PcKeyBinding {
-    int code;         // key code the library assigned at run time
+    int code;  // key code the library assigned at run time
     PcKey key;
 };
 
@@ -45,16 +45,16 @@ struct PcMouseReport {
 struct PcKeyDecoder {
     enum class State : uint8_t { Ground, Esc, Sequence, Ss3 };
     State state = State::Ground;
-    int64_t since_ms = 0;        // when the held ESC or sequence byte arrived
+    int64_t since_ms = 0;  // when the held ESC or sequence byte arrived
     static constexpr int kMaxSequence = 16;
-    char sequence[kMaxSequence]; // parameter bytes after ESC [ or ESC O
+    char sequence[kMaxSequence];  // parameter bytes after ESC [ or ESC O
     int sequence_len = 0;
-    bool overlong = false;       // more parameter bytes than kept: the sequence is dropped
+    bool overlong = false;  // more parameter bytes than kept: the sequence is dropped
     int esc_wait_ms = PC_ESC_WAIT_MS;
     static constexpr int kMaxBindings = 64;
     PcKeyBinding bindings[kMaxBindings];
     int binding_count = 0;
-    bool mouse_ready = false;    // a mouse report completed by the last feed
+    bool mouse_ready = false;  // a mouse report completed by the last feed
     PcMouseReport mouse{};
 };
 

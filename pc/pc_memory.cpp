@@ -15,10 +15,7 @@ static uint8_t pc_ram[PC_MEMORY_SIZE];
 // make the system hand the process every one of its 272 pages at start-up.
 static bool pc_ram_handed_out;
 
-static uint32_t linear(uint16_t seg, uint16_t off)
-{
-    return (static_cast<uint32_t>(seg) << 4) + off;
-}
+static uint32_t linear(uint16_t seg, uint16_t off) { return (static_cast<uint32_t>(seg) << 4) + off; }
 
 uint8_t* pc_mem(uint16_t seg, uint16_t off)
 {

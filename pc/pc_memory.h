@@ -8,14 +8,14 @@
 #pragma once
 #include <cstdint>
 
-constexpr uint32_t PC_MEMORY_SIZE = 0x110000;   // 1 MiB plus the HMA, so seg:off never overflows
+constexpr uint32_t PC_MEMORY_SIZE = 0x110000;  // 1 MiB plus the HMA, so seg:off never overflows
 
 constexpr uint16_t PC_SEG_TEXT_COLOR = 0xB800;
 constexpr uint16_t PC_SEG_TEXT_MONO = 0xB000;
 constexpr uint16_t PC_SEG_GRAPHICS = 0xA000;
 constexpr uint16_t PC_SEG_BIOS_DATA = 0x0040;
-constexpr uint16_t PC_OFF_MARKER = 0x0200;      // 0000:0200 column, 0201 row, 0202 valid (1)
-constexpr uint16_t PC_OFF_EGA_MISC = 0x0087;    // 0040:0087 EGA/VGA miscellaneous info word
+constexpr uint16_t PC_OFF_MARKER = 0x0200;    // 0000:0200 column, 0201 row, 0202 valid (1)
+constexpr uint16_t PC_OFF_EGA_MISC = 0x0087;  // 0040:0087 EGA/VGA miscellaneous info word
 
 // Address of seg:off in the virtual memory (always inside the array).
 uint8_t* pc_mem(uint16_t seg, uint16_t off);

@@ -16,7 +16,7 @@ constexpr int kButtons = 3;
 
 struct Counter {
     uint16_t count = 0;
-    int x = 0, y = 0;   // where the last one happened
+    int x = 0, y = 0;  // where the last one happened
 };
 
 struct Driver {
@@ -25,13 +25,13 @@ struct Driver {
     uint8_t buttons = 0;
     Counter press[kButtons], release[kButtons];
     int x_min = 0, x_max = 639, y_min = 0, y_max = 199;
-    int visible = -1;                 // 0 shown, below 0 hidden
-    int motion_x = 0, motion_y = 0;   // pixels moved since the last function 0Bh
-    int ratio_x = 8, ratio_y = 16;    // mickeys per 8 pixels
+    int visible = -1;                // 0 shown, below 0 hidden
+    int motion_x = 0, motion_y = 0;  // pixels moved since the last function 0Bh
+    int ratio_x = 8, ratio_y = 16;   // mickeys per 8 pixels
     uint16_t cursor_type = 0, screen_mask = 0xFFFF, cursor_mask = 0x7700;
     bool light_pen = true;
-    int wheel_down = 0, wheel_right = 0;   // steps turned since function 11h last read them
-    int wheel_x = 0, wheel_y = 0;          // where the last turn happened
+    int wheel_down = 0, wheel_right = 0;  // steps turned since function 11h last read them
+    int wheel_x = 0, wheel_y = 0;         // where the last turn happened
 };
 
 Driver g;
@@ -59,10 +59,7 @@ void set_range(int a, int b, int& lo, int& hi)
     clamp_position();
 }
 
-uint16_t mickeys(int pixels, int ratio)
-{
-    return static_cast<uint16_t>(static_cast<int16_t>(pixels * ratio / 8));
-}
+uint16_t mickeys(int pixels, int ratio) { return static_cast<uint16_t>(static_cast<int16_t>(pixels * ratio / 8)); }
 
 void counter_info(PcRegs& r, Counter* counters)
 {
@@ -85,7 +82,7 @@ void counter_info(PcRegs& r, Counter* counters)
 
 void pc_int33(PcRegs& r)
 {
-    if (!g.installed)   // no driver: the vector leads nowhere, registers stay
+    if (!g.installed)  // no driver: the vector leads nowhere, registers stay
         return;
     switch (r.ax) {
     case 0x00:
@@ -97,9 +94,7 @@ void pc_int33(PcRegs& r)
         if (g.visible < 0)
             ++g.visible;
         break;
-    case 0x02:
-        --g.visible;
-        break;
+    case 0x02: --g.visible; break;
     case 0x03:
         r.bx = g.buttons;
         r.cx = static_cast<uint16_t>(g.x);
@@ -140,8 +135,7 @@ void pc_int33(PcRegs& r)
             g.ratio_y = std::min<int>(r.dx, 0x7FFF);
         }
         break;
-    default:
-        break;   // 09h (graphics cursor), 0Ch (event handler): nothing to keep
+    default: break;  // 09h (graphics cursor), 0Ch (event handler): nothing to keep
     }
 }
 
@@ -153,7 +147,7 @@ void pc_mouse_report(int x, int y, uint8_t buttons)
     g.x = x;
     g.y = y;
     clamp_position();
-    constexpr int kMotionLimit = 1 << 20;   // far beyond any 16-bit answer
+    constexpr int kMotionLimit = 1 << 20;  // far beyond any 16-bit answer
     g.motion_x = std::clamp(g.motion_x + g.x - old_x, -kMotionLimit, kMotionLimit);
     g.motion_y = std::clamp(g.motion_y + g.y - old_y, -kMotionLimit, kMotionLimit);
     for (int b = 0; b < kButtons; ++b) {

@@ -19,7 +19,4 @@ void pc_outw(uint16_t port, uint16_t value)
     pc_out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-uint8_t pc_in(uint16_t port)
-{
-    return is_vga_port(port) ? pc_vga_port_in(port) : pc_timer_port_in(port);
-}
+uint8_t pc_in(uint16_t port) { return is_vga_port(port) ? pc_vga_port_in(port) : pc_timer_port_in(port); }

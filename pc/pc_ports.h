@@ -10,7 +10,7 @@
 #include <cstdint>
 
 void pc_out(uint16_t port, uint8_t value);
-void pc_outw(uint16_t port, uint16_t value);   // low byte to port, high byte to port+1
+void pc_outw(uint16_t port, uint16_t value);  // low byte to port, high byte to port+1
 uint8_t pc_in(uint16_t port);
 
 void pc_cli();

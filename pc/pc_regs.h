@@ -12,9 +12,9 @@ using PcIsr = void (*)();
 struct PcRegs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
     uint16_t si = 0, di = 0, bp = 0;
-    uint8_t* ptr = nullptr;   // the far pointer of the call (ES:BP, ES:DI, ...)
-    PcIsr isr = nullptr;      // an interrupt vector (INT 21h AH=25h/35h)
-    bool zf = false;          // zero flag on return (INT 16h AH=01h: set = no key)
+    uint8_t* ptr = nullptr;  // the far pointer of the call (ES:BP, ES:DI, ...)
+    PcIsr isr = nullptr;     // an interrupt vector (INT 21h AH=25h/35h)
+    bool zf = false;         // zero flag on return (INT 16h AH=01h: set = no key)
 };
 
 inline uint8_t pc_lo(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }

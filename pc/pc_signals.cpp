@@ -81,11 +81,9 @@ void pc_signals_take()
     struct sigaction ending {};
     ending.sa_handler = on_ending_signal;
     sigemptyset(&ending.sa_mask);
-    for (int s : kEnding)
-        sigaddset(&ending.sa_mask, s);   // one give-back at a time
+    for (int s : kEnding) sigaddset(&ending.sa_mask, s);  // one give-back at a time
     ending.sa_flags = SA_RESETHAND;
-    for (int i = 0; i < kEndingCount; ++i)
-        ::sigaction(kEnding[i], &ending, &g_old_ending[i]);
+    for (int i = 0; i < kEndingCount; ++i) ::sigaction(kEnding[i], &ending, &g_old_ending[i]);
     g_taken = true;
 }
 
@@ -102,8 +100,7 @@ void pc_signals_give_back()
 {
     if (!g_taken)
         return;
-    for (int i = 0; i < kEndingCount; ++i)
-        ::sigaction(kEnding[i], &g_old_ending[i], nullptr);
+    for (int i = 0; i < kEndingCount; ++i) ::sigaction(kEnding[i], &g_old_ending[i], nullptr);
     ::sigaction(SIGINT, &g_old_int, nullptr);
     g_give_back_len.store(0);
     g_speaker_fd.store(-1);

@@ -18,10 +18,9 @@ int pc_snapshot_apply(const uint8_t* data, size_t size, int rows, int columns)
     const uint8_t col = data[2], row = data[3];
     if (col >= columns || row >= rows)
         return 0;
-    if (2 * cells > 0x8000)   // more than the colour text window holds
+    if (2 * cells > 0x8000)  // more than the colour text window holds
         return 0;
-    for (size_t i = 0; i < 2 * cells; ++i)
-        *pc_mem(PC_SEG_TEXT_COLOR, static_cast<uint16_t>(i)) = data[4 + i];
+    for (size_t i = 0; i < 2 * cells; ++i) *pc_mem(PC_SEG_TEXT_COLOR, static_cast<uint16_t>(i)) = data[4 + i];
     *pc_mem(0, PC_OFF_MARKER) = col;
     *pc_mem(0, PC_OFF_MARKER + 1) = row;
     *pc_mem(0, PC_OFF_MARKER + 2) = 1;

@@ -34,7 +34,7 @@ public:
     virtual void resume() = 0;
 };
 
-PcTerminal* pc_terminal();                 // the backend in use (never null after pc_start)
+PcTerminal* pc_terminal();  // the backend in use (never null after pc_start)
 PcTerminal* pc_make_curses_terminal();
 PcTerminal* pc_make_headless_terminal();               // 25 rows
 PcTerminal* pc_make_headless_terminal_rows(int rows);  // 25, 43 or 50 (others give 25)

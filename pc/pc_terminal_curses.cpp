@@ -28,7 +28,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 namespace {
 
 bool codeset_is_utf8()
@@ -86,8 +85,7 @@ std::string give_back_text()
     std::string text = "\030";
     if (!capability("kmous").empty())
         text += "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
-        text += capability(cap);
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) text += capability(cap);
     return text;
 }
 
@@ -230,7 +228,7 @@ public:
             return;
         suspended_ = false;
         pc_signals_terminal_taken(give_back_text(), console_fd_.load());
-        clearok(curscr, TRUE);   // the other program drew over everything
+        clearok(curscr, TRUE);  // the other program drew over everything
         shown_.clear();
         present();
     }
@@ -244,12 +242,12 @@ private:
     bool suspended_ = false;
     int colours_ = 0;
     int lines_ = 0, cols_ = 0;
-    std::vector<uint16_t> shown_;   // the cells the terminal shows now
-    std::vector<uint16_t> now_;     // the cells video memory holds, refilled each present
+    std::vector<uint16_t> shown_;  // the cells the terminal shows now
+    std::vector<uint16_t> now_;    // the cells video memory holds, refilled each present
     PcColourState shown_state_{};
     uint8_t shown_mode_ = 0xFF;
     PcCursorLook cursor_ = PcCursorLook::Hidden;
-    bool notice_shown_ = false;     // the terminal is too small and says so
+    bool notice_shown_ = false;  // the terminal is too small and says so
     int cursor_row_ = -1, cursor_col_ = -1;
     std::atomic<int> console_fd_{-1};
     std::atomic<bool> bell_pending_{false};
@@ -277,9 +275,8 @@ void CursesTerminal::draw_cell(int row, int col, uint16_t cell, const PcColourSt
         if (pair < 0)
             pair = 0;
     }
-    wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(pc_cp437_to_unicode(ch))
-                             : static_cast<wchar_t>(pc_cp437_to_ascii(ch)),
-                       0};
+    wchar_t text[2] = {
+        utf8_ ? static_cast<wchar_t>(pc_cp437_to_unicode(ch)) : static_cast<wchar_t>(pc_cp437_to_ascii(ch)), 0};
     cchar_t cc;
     setcchar(&cc, text, attrs, 0, &pair);
     mvwadd_wch(stdscr, row, col, &cc);
@@ -324,7 +321,7 @@ void CursesTerminal::present()
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != LINES || ws.ws_col != COLS))
         resize_term(ws.ws_row, ws.ws_col);
-    if (LINES != lines_ || COLS != cols_) {   // the terminal was resized
+    if (LINES != lines_ || COLS != cols_) {  // the terminal was resized
         lines_ = LINES;
         cols_ = COLS;
         shown_.clear();
@@ -347,7 +344,7 @@ void CursesTerminal::present()
         pc_vga.mode != shown_mode_) {
         shown_state_ = state;
         shown_mode_ = pc_vga.mode;
-        shown_.clear();   // every cell may look different now
+        shown_.clear();  // every cell may look different now
     }
 
     const int rows = std::min<int>(pc_vga.rows, lines_);
@@ -368,7 +365,7 @@ void CursesTerminal::present()
     }
     const bool first = shown_.size() != now.size();
     if (first && !dirty) {
-        werase(stdscr);   // rows and columns beyond the model stay blank
+        werase(stdscr);  // rows and columns beyond the model stay blank
         dirty = true;
     }
     if (now != shown_) {
@@ -378,8 +375,8 @@ void CursesTerminal::present()
         }
     }
 
-    const PcCursorLook look = text_mode ? pc_cursor_look(pc_vga.cursor_shape, pc_vga.cursor_row, rows)
-                                        : PcCursorLook::Hidden;
+    const PcCursorLook look =
+        text_mode ? pc_cursor_look(pc_vga.cursor_shape, pc_vga.cursor_row, rows) : PcCursorLook::Hidden;
     const PcCursorLook shown_look = pc_vga.cursor_col >= cols ? PcCursorLook::Hidden : look;
     if (shown_look != cursor_) {
         cursor_ = shown_look;

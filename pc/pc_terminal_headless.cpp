@@ -16,7 +16,7 @@ struct Item {
     int x = 0, y = 0;
     uint8_t buttons = 0;
     int passes = 0;
-    int down = 0, right = 0;   // wheel steps
+    int down = 0, right = 0;  // wheel steps
 };
 
 std::deque<Item> queue;
@@ -64,7 +64,7 @@ public:
 
     bool input_exhausted() const override { return queue.empty(); }
 
-    void tone(uint32_t) override {}   // the timer module records tones itself
+    void tone(uint32_t) override {}  // the timer module records tones itself
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }
 

@@ -6,10 +6,7 @@
 static const uint8_t pc_palette_power_on[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
-int pc_colour_to_ansi(int c)
-{
-    return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2) | (c & 8);
-}
+int pc_colour_to_ansi(int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2) | (c & 8); }
 
 void pc_ega_to_rgb8(uint8_t ega, uint8_t* r, uint8_t* g, uint8_t* b)
 {
@@ -85,12 +82,12 @@ static PcCellLook mono_look(uint8_t attr, const PcColourState& state)
     const int fg = attr & 7, bg = (attr >> 4) & 7;
     const bool blink_on = (state.mode_control & 0x08) != 0;
     look.blink = blink_on && (attr & 0x80);
-    if (fg == 0 && bg == 7) {           // reverse video
+    if (fg == 0 && bg == 7) {  // reverse video
         look.fg = 0;
         look.bg = 7;
         return look;
     }
-    if (fg == 0 && bg == 0) {           // nothing shows
+    if (fg == 0 && bg == 0) {  // nothing shows
         look.fg = look.bg = 0;
         return look;
     }
@@ -125,11 +122,11 @@ PcCellLook pc_cell_look(uint8_t attr, const PcColourState& state, int colours)
     look.fg = terminal_colour(fg, state, colours);
     look.bg = terminal_colour(bg, state, colours);
     if (colours < 16) {
-        if (look.fg >= 8) {             // bright foregrounds are bold on 8-colour terminals
+        if (look.fg >= 8) {  // bright foregrounds are bold on 8-colour terminals
             look.fg -= 8;
             look.bold = true;
         }
-        if (look.bg >= 8)               // no bright backgrounds there: the dark one
+        if (look.bg >= 8)  // no bright backgrounds there: the dark one
             look.bg -= 8;
     }
     return look;
@@ -148,8 +145,7 @@ std::vector<int> pc_present_diff(const std::vector<uint16_t>& now, std::vector<u
     std::vector<int> changed;
     if (shown->size() != now.size()) {
         changed.reserve(now.size());
-        for (size_t i = 0; i < now.size(); ++i)
-            changed.push_back(static_cast<int>(i));
+        for (size_t i = 0; i < now.size(); ++i) changed.push_back(static_cast<int>(i));
         *shown = now;
         return changed;
     }

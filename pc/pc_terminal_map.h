@@ -18,8 +18,8 @@ struct PcCellLook {
 // The attribute controller state that decides colours.
 struct PcColourState {
     uint8_t palette[16];
-    uint8_t mode_control;   // bit 3: attribute bit 7 blinks, else it brightens the background
-    bool mono;              // monochrome mode 7: underline/intensity/reverse, no colours
+    uint8_t mode_control;  // bit 3: attribute bit 7 blinks, else it brightens the background
+    bool mono;             // monochrome mode 7: underline/intensity/reverse, no colours
 };
 
 // PC colour number (bit 0 blue, 1 green, 2 red, 3 intensity) to the ANSI order

@@ -75,14 +75,14 @@ void pc_test_fill_pattern()
 {
     for (int y = 0; y < screen_rows(); y++)
         for (int x = 0; x < screen_columns(); x++)
-            pc_test_put(x, y, static_cast<uint8_t>('A' + (x + y) % 26), static_cast<uint8_t>(0x10 + (x + 3 * y) % 0x60));
+            pc_test_put(x, y, static_cast<uint8_t>('A' + (x + y) % 26),
+                        static_cast<uint8_t>(0x10 + (x + 3 * y) % 0x60));
 }
 
 std::string pc_test_text(int row, int x0, int x1)
 {
     std::string text;
-    for (int col = x0; col <= x1; ++col)
-        text += static_cast<char>(pc_test_char(col, row));
+    for (int col = x0; col <= x1; ++col) text += static_cast<char>(pc_test_char(col, row));
     return text;
 }
 
@@ -91,8 +91,7 @@ std::string pc_test_row_text(int row) { return pc_test_text(row, 0, screen_colum
 std::string pc_test_screen_text()
 {
     std::string text;
-    for (int row = 0; row < screen_rows(); ++row)
-        text += pc_test_row_text(row) + '\n';
+    for (int row = 0; row < screen_rows(); ++row) text += pc_test_row_text(row) + '\n';
     return text;
 }
 
@@ -113,16 +112,14 @@ static void append_utf8(std::string& out, char32_t c)
 std::string pc_test_row_utf8(int row)
 {
     std::string text;
-    for (int col = 0; col < screen_columns(); ++col)
-        append_utf8(text, pc_cp437_to_unicode(pc_test_char(col, row)));
+    for (int col = 0; col < screen_columns(); ++col) append_utf8(text, pc_cp437_to_unicode(pc_test_char(col, row)));
     return text;
 }
 
 std::string pc_test_screen_utf8()
 {
     std::string text;
-    for (int row = 0; row < screen_rows(); ++row)
-        text += pc_test_row_utf8(row) + '\n';
+    for (int row = 0; row < screen_rows(); ++row) text += pc_test_row_utf8(row) + '\n';
     return text;
 }
 
@@ -141,8 +138,7 @@ std::string pc_test_row_attrs(int row)
 std::string pc_test_screen_attrs()
 {
     std::string text;
-    for (int row = 0; row < screen_rows(); ++row)
-        text += pc_test_row_attrs(row) + '\n';
+    for (int row = 0; row < screen_rows(); ++row) text += pc_test_row_attrs(row) + '\n';
     return text;
 }
 

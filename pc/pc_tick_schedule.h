@@ -12,10 +12,10 @@
 #pragma once
 #include <cstdint>
 
-constexpr int64_t PC_TICK_CATCH_UP_NS = 250'000'000;   // a quarter second
+constexpr int64_t PC_TICK_CATCH_UP_NS = 250'000'000;  // a quarter second
 
 struct PcTickSchedule {
-    int64_t next_ns = 0;   // when the next tick is due
+    int64_t next_ns = 0;  // when the next tick is due
 };
 
 // Starts the schedule afresh at now_ns: the first tick one period later.

@@ -20,17 +20,17 @@ namespace {
 
 // One 8254 channel as the program sees it through its data port.
 struct Channel {
-    uint8_t access = 3;         // 1 low byte only, 2 high byte only, 3 low then high
+    uint8_t access = 3;  // 1 low byte only, 2 high byte only, 3 low then high
     uint8_t mode = 3;
-    bool restart = false;       // a mode write waits for its count: counting restarts with it
-    bool high_next = false;     // low/high sequencing of a two-byte access
+    bool restart = false;    // a mode write waits for its count: counting restarts with it
+    bool high_next = false;  // low/high sequencing of a two-byte access
     uint8_t pending_low = 0;
-    uint16_t count = 0;         // last count loaded (0 = 65536)
-    bool loaded = false;        // a whole count has been written since reset
+    uint16_t count = 0;   // last count loaded (0 = 65536)
+    bool loaded = false;  // a whole count has been written since reset
     bool read_high_next = false;
 };
 
-std::mutex g_state;                       // ports, channels and the tone log
+std::mutex g_state;  // ports, channels and the tone log
 Channel g_ch0, g_ch2;
 std::atomic<uint16_t> g_divisor{0};
 uint8_t g_port61 = 0;
@@ -133,14 +133,14 @@ void mode_write(uint8_t value)
     int sel = value >> 6;
     uint8_t access = (value >> 4) & 3;
     Channel* ch = sel == 0 ? &g_ch0 : sel == 2 ? &g_ch2 : nullptr;
-    if (!ch || access == 0)   // channel 1, read-back or a latch: nothing to keep
+    if (!ch || access == 0)  // channel 1, read-back or a latch: nothing to keep
         return;
     ch->access = access;
     ch->mode = (value >> 1) & 7;
     ch->high_next = false;
     ch->read_high_next = false;
     ch->restart = true;
-    if (ch == &g_ch2) {   // a new mode holds the counter until its count is loaded
+    if (ch == &g_ch2) {  // a new mode holds the counter until its count is loaded
         ch->loaded = false;
         update_speaker_locked();
     }
@@ -194,7 +194,7 @@ bool pc_timer_if_disabled_locked() { return g_if_disabled; }
 
 void pc_cli()
 {
-    if (t_in_interrupt)   // a handler already runs with interrupts off
+    if (t_in_interrupt)  // a handler already runs with interrupts off
         return;
     std::lock_guard<std::mutex> lock(g_if_mutex);
     g_if_disabled = true;
@@ -248,7 +248,7 @@ void pc_tones_clear()
 {
     std::lock_guard<std::mutex> lock(g_state);
     g_tones.clear();
-    if (g_sounding)   // the tone still sounding starts the new log
+    if (g_sounding)  // the tone still sounding starts the new log
         g_tones.push_back(PcTone{g_sounding_hz, g_interrupts.load(), 0});
 }
 

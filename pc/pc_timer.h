@@ -34,7 +34,11 @@ uint16_t pc_timer_divisor();
 // Tones as the speaker sounds them, for tests: frequency in Hz and the timer
 // interrupts counted from the start of the run to the start and end of the tone
 // (end 0 while it still sounds).
-struct PcTone { uint32_t hz; uint64_t start; uint64_t end; };
+struct PcTone {
+    uint32_t hz;
+    uint64_t start;
+    uint64_t end;
+};
 // A copy of the log as it stands: the timer thread may go on adding to it.
 std::vector<PcTone> pc_tones();
 void pc_tones_clear();

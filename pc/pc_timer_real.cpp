@@ -41,7 +41,7 @@ void wake_thread()
     if (fd >= 0) {
         uint64_t one = 1;
         ssize_t r = write(fd, &one, sizeof one);
-        (void)r;   // a full counter already means "wake up"
+        (void)r;  // a full counter already means "wake up"
     }
 }
 
@@ -76,8 +76,7 @@ void run(int fd)
         if (pc_tick_wait_ns(schedule, now_ns()) > 0)
             continue;
         std::unique_lock<std::mutex> lock(m);
-        while (pc_timer_if_disabled_locked() && !g_stop.load())
-            cv.wait(lock);
+        while (pc_timer_if_disabled_locked() && !g_stop.load()) cv.wait(lock);
         if (g_stop.load())
             break;
         pc_timer_deliver_locked();
@@ -100,7 +99,7 @@ void pc_timer_start_real()
         return;
     int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd < 0)
-        return;   // no tick then; the run-time clock stands still
+        return;  // no tick then; the run-time clock stands still
     g_stop.store(false);
     g_rearm.store(false);
     g_wake_fd.store(fd);

@@ -21,7 +21,7 @@ int pc_utf8_decode(const unsigned char* s, size_t n, char32_t* c)
     }
     for (int i = 1; i < length; i++) {
         if (static_cast<size_t>(i) >= n)
-            return -1;   // checked in full once the rest is there
+            return -1;  // checked in full once the rest is there
         if ((s[i] & 0xC0) != 0x80)
             return 0;
         value = (value << 6) | (s[i] & 0x3F);

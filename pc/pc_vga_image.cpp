@@ -19,8 +19,7 @@ int pc_vga_write_ppm(const char* path, int width, int height)
             size_t byte = static_cast<size_t>(y) * (width / 8) + x / 8;
             int bit = 7 - x % 8;
             int colour = 0;
-            for (int p = 0; p < 4; ++p)
-                colour |= (pc_vga.planes[p][byte] >> bit & 1) << p;
+            for (int p = 0; p < 4; ++p) colour |= (pc_vga.planes[p][byte] >> bit & 1) << p;
             pc_ega_to_rgb8(pc_vga.palette[colour], &pixels[at], &pixels[at + 1], &pixels[at + 2]);
             at += 3;
         }

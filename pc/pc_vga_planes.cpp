@@ -10,8 +10,15 @@
 #include "pc/pc_video.h"
 
 enum : uint8_t {
-    GC_SET_RESET = 0, GC_ENABLE_SET_RESET = 1, GC_COLOR_COMPARE = 2, GC_ROTATE = 3,
-    GC_READ_MAP = 4, GC_MODE = 5, GC_MISC = 6, GC_COLOR_DONT_CARE = 7, GC_BIT_MASK = 8,
+    GC_SET_RESET = 0,
+    GC_ENABLE_SET_RESET = 1,
+    GC_COLOR_COMPARE = 2,
+    GC_ROTATE = 3,
+    GC_READ_MAP = 4,
+    GC_MODE = 5,
+    GC_MISC = 6,
+    GC_COLOR_DONT_CARE = 7,
+    GC_BIT_MASK = 8,
 };
 static constexpr int GC_REGISTERS = 9;
 static constexpr uint8_t SEQ_MAP_MASK = 2;
@@ -29,7 +36,7 @@ void pc_vga_port_out(uint16_t port, uint8_t value)
         if (pc_vga.seq_index == SEQ_MAP_MASK)
             pc_vga.map_mask = static_cast<uint8_t>(value & 0x0F);
         break;
-    default: break;   // other VGA ports are not modelled
+    default: break;  // other VGA ports are not modelled
     }
 }
 
@@ -55,8 +62,7 @@ static long planar_offset(uint16_t seg, uint16_t off)
 
 static uint8_t read_planar(uint32_t at)
 {
-    for (int p = 0; p < 4; ++p)
-        pc_vga.latch[p] = pc_vga.planes[p][at];
+    for (int p = 0; p < 4; ++p) pc_vga.latch[p] = pc_vga.planes[p][at];
     if ((pc_vga.gc[GC_MODE] & 0x08) == 0)
         return pc_vga.latch[pc_vga.gc[GC_READ_MAP] & 3];
     // Read mode 1: a bit is set where the pixel's colour equals the colour
@@ -100,15 +106,9 @@ static void write_planar(uint32_t at, uint8_t data)
             value = (gc[GC_ENABLE_SET_RESET] >> p & 1) ? ((gc[GC_SET_RESET] >> p & 1) ? 0xFF : 0x00) : rotated;
             value = alu(value, latch);
             break;
-        case 1:
-            pc_vga.planes[p][at] = latch;
-            continue;
-        case 2:
-            value = alu((data >> p & 1) ? 0xFF : 0x00, latch);
-            break;
-        default:
-            value = alu((gc[GC_SET_RESET] >> p & 1) ? 0xFF : 0x00, latch);
-            break;
+        case 1: pc_vga.planes[p][at] = latch; continue;
+        case 2: value = alu((data >> p & 1) ? 0xFF : 0x00, latch); break;
+        default: value = alu((gc[GC_SET_RESET] >> p & 1) ? 0xFF : 0x00, latch); break;
         }
         pc_vga.planes[p][at] = static_cast<uint8_t>((value & mask) | (latch & ~mask));
     }

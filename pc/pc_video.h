@@ -16,35 +16,36 @@
 #include "pc/pc_regs.h"
 
 constexpr int PC_FONT_BLOCKS = 8;
-constexpr int PC_FONT_BLOCK_BYTES = 256 * 32;   // 256 glyphs of up to 32 scan lines
+constexpr int PC_FONT_BLOCK_BYTES = 256 * 32;  // 256 glyphs of up to 32 scan lines
 constexpr uint32_t PC_PLANE_BYTES = 0x10000;
 
 struct PcVga {
-    uint8_t mode = 3;              // BIOS video mode (INT 10h AH=0Fh)
+    uint8_t mode = 3;  // BIOS video mode (INT 10h AH=0Fh)
     uint8_t columns = 80;
-    uint8_t rows = 25;             // text rows: 25, 43 or 50
-    uint8_t char_height = 16;      // scan lines per character of the text font
+    uint8_t rows = 25;         // text rows: 25, 43 or 50
+    uint8_t char_height = 16;  // scan lines per character of the text font
     uint8_t cursor_col = 0, cursor_row = 0;
     uint16_t cursor_shape = 0x0607;  // CH = start scan line, CL = end
 
     uint8_t palette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                            0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-    uint8_t mode_control = 0x08;   // attribute mode control: bit 3 blink, bit 2 line graphics
+    uint8_t mode_control = 0x08;  // attribute mode control: bit 3 blink, bit 2 line graphics
 
     uint8_t font[PC_FONT_BLOCKS][PC_FONT_BLOCK_BYTES] = {};
-    uint8_t font_height[PC_FONT_BLOCKS] = {};   // bytes per glyph loaded into each block (0 = ROM default)
-    uint8_t font_select = 0;       // BL of the last INT 10h AX=1103h
+    uint8_t font_height[PC_FONT_BLOCKS] = {};  // bytes per glyph loaded into each block (0 = ROM default)
+    uint8_t font_select = 0;                   // BL of the last INT 10h AX=1103h
 
     // 16-colour planar graphics page at A000h and the graphics controller (3CEh/3CFh).
     uint8_t planes[4][PC_PLANE_BYTES] = {};
     uint8_t gc_index = 0;
-    uint8_t gc[9] = {};            // set/reset, enable s/r, colour compare, rotate, read map, mode, misc, colour don't care, bit mask
+    uint8_t gc[9] =
+        {};  // set/reset, enable s/r, colour compare, rotate, read map, mode, misc, colour don't care, bit mask
     uint8_t latch[4] = {};
     const uint8_t* int43_font = nullptr;  // INT 43h: the graphics-mode font table
-    uint8_t int43_height = 0;      // bytes per glyph of that table (all a reader may take)
+    uint8_t int43_height = 0;             // bytes per glyph of that table (all a reader may take)
     const uint8_t* int1f_font = nullptr;  // INT 1Fh: glyphs 80h-FFh of the 8x8 graphics font
-    uint8_t seq_index = 0;         // sequencer index (3C4h); only register 2, the map mask, is kept
-    uint8_t map_mask = 0x0F;       // planes a CPU write reaches (bit n = plane n)
+    uint8_t seq_index = 0;                // sequencer index (3C4h); only register 2, the map mask, is kept
+    uint8_t map_mask = 0x0F;              // planes a CPU write reaches (bit n = plane n)
 };
 
 extern PcVga pc_vga;

@@ -64,7 +64,8 @@ static void font_info(PcRegs& r)
     case 2: table = pc_rom_font(14); break;
     case 3: table = pc_rom_font(8); break;
     case 4: table = pc_rom_font(8) + 128 * 8; break;
-    case 5: case 7: table = empty_alternate_list; break;
+    case 5:
+    case 7: table = empty_alternate_list; break;
     case 6: table = pc_rom_font(16); break;
     default: break;
     }
@@ -77,21 +78,25 @@ void pc_int10_font(PcRegs& r)
 {
     uint8_t block = pc_lo(r.bx);
     switch (pc_lo(r.ax)) {
-    case 0x00: case 0x10:   // user font: BH bytes/glyph, BL block, CX count, DX first, ES:BP
+    case 0x00:
+    case 0x10:  // user font: BH bytes/glyph, BL block, CX count, DX first, ES:BP
         load_glyphs(block, r.ptr, r.dx, r.cx, pc_hi(r.bx));
         if (pc_lo(r.ax) == 0x10 && pc_hi(r.bx) > 0 && pc_hi(r.bx) <= GLYPH_STRIDE)
             pc_vga.char_height = pc_hi(r.bx);
         break;
-    case 0x01: case 0x11: load_rom(block, 14, pc_lo(r.ax) == 0x11); break;
-    case 0x02: case 0x12: load_rom(block, 8, pc_lo(r.ax) == 0x12); break;
-    case 0x04: case 0x14: load_rom(block, 16, pc_lo(r.ax) == 0x14); break;
-    case 0x03:   // block select: bits 0,1,4 = block for attribute bit 3 clear; 2,3,5 = set
+    case 0x01:
+    case 0x11: load_rom(block, 14, pc_lo(r.ax) == 0x11); break;
+    case 0x02:
+    case 0x12: load_rom(block, 8, pc_lo(r.ax) == 0x12); break;
+    case 0x04:
+    case 0x14: load_rom(block, 16, pc_lo(r.ax) == 0x14); break;
+    case 0x03:  // block select: bits 0,1,4 = block for attribute bit 3 clear; 2,3,5 = set
         pc_vga.font_select = static_cast<uint8_t>(block & 0x3F);
         break;
-    case 0x20:   // INT 1Fh = ES:BP
+    case 0x20:  // INT 1Fh = ES:BP
         pc_vga.int1f_font = r.ptr;
         break;
-    case 0x21:   // INT 43h = ES:BP, CX bytes per glyph
+    case 0x21:  // INT 43h = ES:BP, CX bytes per glyph
         set_graphics_font(r.ptr, r.cx);
         break;
     case 0x22: set_graphics_font(pc_rom_font(14), 14); break;

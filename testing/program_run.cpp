@@ -32,8 +32,7 @@ void close_fd(int& fd)
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd)
-        close(fd);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
     if (cwd[0] != '\0' && chdir(cwd) != 0)
         _exit(127);
     execvpe(argv[0], argv, envp);
@@ -51,27 +50,22 @@ std::vector<std::string> environment_with(const std::vector<std::pair<std::strin
         if (eq)
             env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
     }
-    for (const auto& name : unset)
-        env.erase(name);
-    for (const auto& [name, value] : set)
-        env[name] = value;
+    for (const auto& name : unset) env.erase(name);
+    for (const auto& [name, value] : set) env[name] = value;
     std::vector<std::string> strings;
-    for (const auto& [name, value] : env)
-        strings.push_back(name + "=" + value);
+    for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
     return strings;
 }
 
 std::vector<char*> exec_pointers(const std::vector<std::string>& strings)
 {
     std::vector<char*> p;
-    for (const auto& s : strings)
-        p.push_back(const_cast<char*>(s.c_str()));
+    for (const auto& s : strings) p.push_back(const_cast<char*>(s.c_str()));
     p.push_back(nullptr);
     return p;
 }
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const ProgramOptions& options)
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const ProgramOptions& options)
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -91,8 +85,7 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
     else if (pipe2(in, O_CLOEXEC) != 0)
         in[0] = -1;
     if (in[0] < 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-        for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]})
-            close_fd(*fd);
+        for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]}) close_fd(*fd);
         r.err = std::string("run_program: ") + std::strerror(errno);
         return r;
     }
@@ -109,8 +102,7 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
     close_fd(out[1]);
     close_fd(err[1]);
     if (pid < 0) {
-        for (int* fd : {&in[1], &out[0], &err[0]})
-            close_fd(*fd);
+        for (int* fd : {&in[1], &out[0], &err[0]}) close_fd(*fd);
         r.err = std::string("run_program: fork: ") + std::strerror(errno);
         return r;
     }
@@ -148,13 +140,12 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
             if (n > 0)
                 written += static_cast<size_t>(n);
             if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == options.input.size())
-                close_fd(in[1]);   // all given, or the child stopped reading
+                close_fd(in[1]);  // all given, or the child stopped reading
         }
     }
-    for (int* fd : {&in[1], &out[0], &err[0]})
-        close_fd(*fd);
+    for (int* fd : {&in[1], &out[0], &err[0]}) close_fd(*fd);
     if (r.timed_out)
-        kill(pid, SIGKILL);   // pid > 0 here: only our own child
+        kill(pid, SIGKILL);  // pid > 0 here: only our own child
     int ws = 0;
     while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
     }

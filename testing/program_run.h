@@ -15,19 +15,19 @@
 #include <vector>
 
 struct ProgramOptions {
-    std::string cwd;     // working directory of the program; empty: the test's own
-    std::string input;   // standard input (then end of file); empty: /dev/null
-    std::vector<std::pair<std::string, std::string>> set_env;   // changes to the test's environment
+    std::string cwd;    // working directory of the program; empty: the test's own
+    std::string input;  // standard input (then end of file); empty: /dev/null
+    std::vector<std::pair<std::string, std::string>> set_env;  // changes to the test's environment
     std::vector<std::string> unset_env;
-    int timeout_ms = 30000;   // the child is killed after this long
+    int timeout_ms = 30000;  // the child is killed after this long
 };
 
 struct ProgramRun {
-    int status = -1;      // exit status; -1 when it did not exit normally (or did not start)
-    int signal = 0;       // the signal that ended it, else 0
-    bool timed_out = false;   // killed at the deadline
-    std::string out;      // standard output
-    std::string err;      // standard error
+    int status = -1;         // exit status; -1 when it did not exit normally (or did not start)
+    int signal = 0;          // the signal that ended it, else 0
+    bool timed_out = false;  // killed at the deadline
+    std::string out;         // standard output
+    std::string err;         // standard error
 };
 
 // The test's own environment with `unset` removed and `set` added, as the

@@ -27,7 +27,7 @@ public:
     std::string file(const std::string& name) const { return path + "/" + name; }
     std::string operator/(const std::string& name) const { return file(name); }
 
-    std::string path;   // absolute; empty when the directory could not be made
+    std::string path;  // absolute; empty when the directory could not be made
 };
 
 // Writes bytes to path, replacing what was there. False when the file could

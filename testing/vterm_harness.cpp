@@ -91,10 +91,7 @@ void VtHarness::unset_env(const std::string& name)
     env_unset_.push_back(name);
 }
 
-void VtHarness::prefill(const std::string& text)
-{
-    vterm_input_write(vt_, text.data(), text.size());
-}
+void VtHarness::prefill(const std::string& text) { vterm_input_write(vt_, text.data(), text.size()); }
 
 int VtHarness::on_settermprop(VTermProp prop, VTermValue* val, void* user)
 {
@@ -193,8 +190,7 @@ bool VtHarness::start(const std::vector<std::string>& argv)
         return false;
 
     // Everything the child needs is built before fork: no allocation after it.
-    const std::vector<std::string> env_strings =
-        environment_with({env_set_.begin(), env_set_.end()}, env_unset_);
+    const std::vector<std::string> env_strings = environment_with({env_set_.begin(), env_set_.end()}, env_unset_);
     const std::vector<char*> envp = exec_pointers(env_strings), argp = exec_pointers(argv);
 
     int err_pipe[2] = {-1, -1};
@@ -284,25 +280,13 @@ bool VtHarness::read_available(int timeout_ms)
     return any;
 }
 
-bool VtHarness::pump(int timeout_ms)
-{
-    return read_available(timeout_ms);
-}
+bool VtHarness::pump(int timeout_ms) { return read_available(timeout_ms); }
 
-void VtHarness::send(const std::string& bytes)
-{
-    on_output(bytes.data(), bytes.size(), this);
-}
+void VtHarness::send(const std::string& bytes) { on_output(bytes.data(), bytes.size(), this); }
 
-void VtHarness::send_key(VTermKey key, VTermModifier mod)
-{
-    vterm_keyboard_key(vt_, key, mod);
-}
+void VtHarness::send_key(VTermKey key, VTermModifier mod) { vterm_keyboard_key(vt_, key, mod); }
 
-void VtHarness::send_char(uint32_t ch, VTermModifier mod)
-{
-    vterm_keyboard_unichar(vt_, ch, mod);
-}
+void VtHarness::send_char(uint32_t ch, VTermModifier mod) { vterm_keyboard_unichar(vt_, ch, mod); }
 
 void VtHarness::send_mouse(int row, int col, int button, bool pressed, VTermModifier mod)
 {
@@ -320,7 +304,7 @@ bool VtHarness::wait_for(const std::function<bool()>& pred, int timeout_ms)
         if (left == 0)
             return false;
         if (master_ < 0 && stderr_fd_ < 0)
-            return pred();   // nothing more can arrive
+            return pred();  // nothing more can arrive
         read_available(std::min(left, 50));
     }
 }
@@ -338,8 +322,8 @@ bool VtHarness::wait_quiet(int quiet_ms, int timeout_ms)
         const int left = ms_left(deadline);
         if (left == 0)
             return false;
-        const int since = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count());
+        const int since =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count());
         if (since >= quiet_ms)
             return true;
         if (read_available(std::min(left, quiet_ms - since)))
@@ -392,7 +376,7 @@ std::string VtHarness::row_text(int row)
         if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &c))
             break;
         if (c.chars[0] == static_cast<uint32_t>(-1))
-            continue;   // the right half of a wide character
+            continue;  // the right half of a wide character
         if (c.chars[0] == 0)
             s += ' ';
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] && c.chars[i] != static_cast<uint32_t>(-1); ++i)
@@ -478,7 +462,7 @@ bool VtHarness::wait_exit(int timeout_ms, int* exit_code)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         if (reap(exit_code)) {
-            while (read_available(0)) {   // what it wrote last
+            while (read_available(0)) {  // what it wrote last
             }
             return true;
         }

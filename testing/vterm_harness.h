@@ -28,11 +28,11 @@
 
 // One cell of the emulated screen.
 struct VtCell {
-    std::string text;             // UTF-8; " " for an empty cell
-    uint8_t fg_r = 0, fg_g = 0, fg_b = 0;   // colours as RGB (defaults resolved)
+    std::string text;                      // UTF-8; " " for an empty cell
+    uint8_t fg_r = 0, fg_g = 0, fg_b = 0;  // colours as RGB (defaults resolved)
     uint8_t bg_r = 0, bg_g = 0, bg_b = 0;
-    int fg_index = -1, bg_index = -1;       // palette index 0-255 when the program chose one, else -1
-    bool fg_default = false, bg_default = false;   // the terminal's default colour
+    int fg_index = -1, bg_index = -1;             // palette index 0-255 when the program chose one, else -1
+    bool fg_default = false, bg_default = false;  // the terminal's default colour
     bool bold = false, blink = false, reverse = false, underline = false;
 };
 
@@ -78,14 +78,14 @@ public:
 
     // The screen as the emulator holds it.
     VtCell cell(int row, int col);
-    std::string row_text(int row);          // all columns, UTF-8, empty cells as spaces
-    std::string screen_text();              // rows joined with '\n'
+    std::string row_text(int row);  // all columns, UTF-8, empty cells as spaces
+    std::string screen_text();      // rows joined with '\n'
     bool screen_contains(const std::string& text);
     int cursor_row();
     int cursor_col();
     bool cursor_visible() const { return cursor_visible_; }
     bool altscreen() const { return altscreen_; }
-    bool altscreen_ever() const { return altscreen_ever_; }   // was it switched on at any time
+    bool altscreen_ever() const { return altscreen_ever_; }  // was it switched on at any time
     // The mouse reporting the program has switched on, read from what it
     // wrote (libvterm takes only the first mode of a combined DECSET such as
     // ESC [ ? 1006 ; 1000 h): the highest of the modes 9, 1000, 1002 and 1003

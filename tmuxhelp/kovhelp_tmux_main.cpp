@@ -140,8 +140,8 @@ int open_help(const std::string& pane, const std::string& client)
     if (!pane_info(pane, &info))
         return fail("cannot ask tmux about pane " + pane);
     if (info.width < kovhelp_columns || info.height < kovhelp_min_rows) {
-        const std::string why = "kovhelp needs a pane of at least 80x25; this one is " +
-                                std::to_string(info.width) + "x" + std::to_string(info.height);
+        const std::string why = "kovhelp needs a pane of at least 80x25; this one is " + std::to_string(info.width) +
+                                "x" + std::to_string(info.height);
         tmux_command({"display-message", "-t", pane, why}, nullptr);
         return fail(why);
     }
@@ -171,8 +171,19 @@ int open_help(const std::string& pane, const std::string& client)
                           tmux_shell_quote(snapshot_path) + " " + tmux_shell_quote(file);
     if (!help_dir.empty())
         command += " " + tmux_shell_quote(help_dir);
-    std::vector<std::string> args = {"display-popup", "-E", "-B", "-t", pane, "-x", "P", "-y", "P",
-                                     "-w", std::to_string(info.width), "-h", std::to_string(info.height)};
+    std::vector<std::string> args = {"display-popup",
+                                     "-E",
+                                     "-B",
+                                     "-t",
+                                     pane,
+                                     "-x",
+                                     "P",
+                                     "-y",
+                                     "P",
+                                     "-w",
+                                     std::to_string(info.width),
+                                     "-h",
+                                     std::to_string(info.height)};
     if (!client.empty()) {
         args.push_back("-c");
         args.push_back(client);
@@ -191,10 +202,11 @@ int open_help(const std::string& pane, const std::string& client)
 
 int usage(FILE* to, int status)
 {
-    std::fputs("usage: kovhelp-tmux [-t PANE] [-c CLIENT]\n"
-               "Opens kovhelp over a tmux pane on the word under its cursor. In .tmux.conf:\n"
-               "  bind-key ? run-shell -b 'kovhelp-tmux -t \"#{pane_id}\" -c \"#{client_name}\"'\n",
-               to);
+    std::fputs(
+        "usage: kovhelp-tmux [-t PANE] [-c CLIENT]\n"
+        "Opens kovhelp over a tmux pane on the word under its cursor. In .tmux.conf:\n"
+        "  bind-key ? run-shell -b 'kovhelp-tmux -t \"#{pane_id}\" -c \"#{client_name}\"'\n",
+        to);
     return status;
 }
 

@@ -12,8 +12,7 @@ int tmux_command(const std::vector<std::string>& args, std::string* out)
     std::string name = "tmux";
     argv.push_back(name.data());
     std::vector<std::string> copies = args;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
+    for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     int pipe_fds[2];

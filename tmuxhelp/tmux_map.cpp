@@ -28,7 +28,7 @@ std::string tmux_map_lookup(const std::string& map_text, const std::string& prog
             continue;
         const size_t gap = line.find_first_of(" \t");
         if (gap == std::string::npos)
-            continue;   // a program without a help file: not an entry
+            continue;  // a program without a help file: not an entry
         const std::string name = line.substr(0, gap);
         const std::string file = trim(line.substr(gap));
         if (!file.empty() && (name == "*" || name == program))

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr uint8_t blank_attr = 0x07;   // light grey on black, the terminal default
+constexpr uint8_t blank_attr = 0x07;  // light grey on black, the terminal default
 
 // SGR state of the text being read.
 struct Pen {
     uint8_t fg = 7, bg = 0;
     bool fg_default = true, bg_default = true;
     bool bold = false, blink = false, reverse = false;
-    bool fg_ansi_low = false;   // fg is one of the 8 normal colours (bold brightens it)
+    bool fg_ansi_low = false;  // fg is one of the 8 normal colours (bold brightens it)
 
     uint8_t attr() const
     {
@@ -30,7 +30,7 @@ struct Pen {
             f = static_cast<uint8_t>(f | 8);
         if (reverse)
             std::swap(f, b);
-        b &= 7;   // bit 3 of the background is the PC's blink bit
+        b &= 7;  // bit 3 of the background is the PC's blink bit
         return static_cast<uint8_t>((blink ? 0x80 : 0) | (b << 4) | f);
     }
 };
@@ -51,7 +51,7 @@ bool extended_colour(const std::vector<int>& params, size_t& i, uint8_t* colour)
         i += 4;
         return true;
     }
-    i = params.size();   // nothing after a malformed colour is trusted
+    i = params.size();  // nothing after a malformed colour is trusted
     return false;
 }
 
@@ -175,7 +175,7 @@ public:
             } else if (s[i] == '\n') {
                 row_++, col_ = 0, last_ = nullptr, i++;
             } else if (s[i] < 0x20 || s[i] == 0x7F) {
-                i++;   // other control characters take no cell
+                i++;  // other control characters take no cell
             } else {
                 size_t length;
                 const char32_t c = decode(s + i, n - i, &length);
@@ -198,13 +198,13 @@ private:
     void put(char32_t c)
     {
         const int width = width_of(c);
-        if (width == 0) {   // a combining mark: onto the character before
+        if (width == 0) {  // a combining mark: onto the character before
             if (last_ && last_base_ != 0) {
                 const char32_t composed = compose(last_base_, c);
                 const int code = composed ? pc_cp437_from_unicode(composed) : -1;
                 if (code >= 0)
                     last_[0] = static_cast<uint8_t>(code);
-                last_base_ = 0;   // one mark per character is all the PC can show
+                last_base_ = 0;  // one mark per character is all the PC can show
             }
             return;
         }
@@ -226,19 +226,17 @@ private:
     {
         if (i + 1 >= n)
             return n;
-        if (s[i + 1] == '[') {   // CSI: parameters, intermediates, a final byte
+        if (s[i + 1] == '[') {  // CSI: parameters, intermediates, a final byte
             size_t j = i + 2;
-            while (j < n && s[j] >= 0x20 && s[j] <= 0x3F)
-                j++;
-            while (j < n && s[j] >= 0x20 && s[j] <= 0x2F)
-                j++;
+            while (j < n && s[j] >= 0x20 && s[j] <= 0x3F) j++;
+            while (j < n && s[j] >= 0x20 && s[j] <= 0x2F) j++;
             if (j >= n)
                 return n;
             if (s[j] == 'm')
                 apply_sgr(pen_, parameters(s + i + 2, s + j));
             return j + 1;
         }
-        if (s[i + 1] == ']' || s[i + 1] == 'P' || s[i + 1] == '_') {   // a string up to BEL or ST
+        if (s[i + 1] == ']' || s[i + 1] == 'P' || s[i + 1] == '_') {  // a string up to BEL or ST
             for (size_t j = i + 2; j < n; j++) {
                 if (s[j] == 0x07)
                     return j + 1;
@@ -247,7 +245,7 @@ private:
             }
             return n;
         }
-        return i + 2;   // a two-byte escape
+        return i + 2;  // a two-byte escape
     }
 
     // Numbers separated by ";" or ":" (an empty one is 0, as in 38:2::R:G:B,
@@ -279,7 +277,7 @@ private:
     PaneScreen screen_;
     Pen pen_;
     int row_, col_;
-    uint8_t* last_ = nullptr;   // the cell of the last character, for a combining mark
+    uint8_t* last_ = nullptr;  // the cell of the last character, for a combining mark
     char32_t last_base_ = 0;
 };
 
@@ -322,7 +320,4 @@ std::vector<uint8_t> tmux_snapshot(const PaneScreen& pane, int cursor_x, int cur
     return out;
 }
 
-int tmux_kovhelp_rows(int rows)
-{
-    return rows >= 50 ? 50 : rows >= 43 ? 43 : 25;
-}
+int tmux_kovhelp_rows(int rows) { return rows >= 50 ? 50 : rows >= 43 ? 43 : 25; }

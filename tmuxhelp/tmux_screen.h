@@ -11,7 +11,7 @@
 struct PaneScreen {
     int rows = 0;
     int columns = 0;
-    std::vector<uint8_t> cells;   // rows * columns * 2 bytes
+    std::vector<uint8_t> cells;  // rows * columns * 2 bytes
 };
 
 // Turns captured pane text (lines separated by "\n", SGR escapes kept) into

@@ -49,25 +49,25 @@ constexpr uint16_t WN_DEFAULT_BORDER_ATTR = 0x4F;
 // bytes. tabs holds width + 4 bytes, 1 = tab stop. All four are owned by the
 // window from wn_create to wn_destroy; the record itself belongs to the caller.
 struct Window {
-    Window* next;           // the window directly above on the stack; null on top / off the stack
-    Window* prev;           // the window directly below on the stack; null for the lowest
-    Rect rect;              // outer rectangle, frame included
-    uint16_t height;        // outer rows
-    uint16_t width;         // outer columns
-    int16_t cur_x;          // cursor column (interior-relative while WN_BORDER is set)
-    int16_t cur_y;          // cursor row
-    uint16_t attr;          // text attribute (low byte)
-    uint16_t border_attr;   // frame and title attribute (low byte)
-    uint16_t border_style;  // 0 = no frame, 1..5 = row of wn_border_chars
-    int16_t title_col;      // title column, or WN_TITLE_CENTER / _LEFT / _RIGHT
-    const char* title;      // NUL-terminated title, null = none (not owned)
-    uint8_t* save_under;    // screen cells that lay under the window
-    uint8_t* image;         // the window's own cells, frame included
-    uint8_t* cover;         // per cell: how many higher windows cover it
-    uint8_t* tabs;          // per column: 1 = tab stop
-    uint16_t scroll_top;    // first interior row of the scrolling region
-    uint16_t scroll_bottom; // interior row after the region's last row
-    uint16_t flags;         // WN_* bits
+    Window* next;            // the window directly above on the stack; null on top / off the stack
+    Window* prev;            // the window directly below on the stack; null for the lowest
+    Rect rect;               // outer rectangle, frame included
+    uint16_t height;         // outer rows
+    uint16_t width;          // outer columns
+    int16_t cur_x;           // cursor column (interior-relative while WN_BORDER is set)
+    int16_t cur_y;           // cursor row
+    uint16_t attr;           // text attribute (low byte)
+    uint16_t border_attr;    // frame and title attribute (low byte)
+    uint16_t border_style;   // 0 = no frame, 1..5 = row of wn_border_chars
+    int16_t title_col;       // title column, or WN_TITLE_CENTER / _LEFT / _RIGHT
+    const char* title;       // NUL-terminated title, null = none (not owned)
+    uint8_t* save_under;     // screen cells that lay under the window
+    uint8_t* image;          // the window's own cells, frame included
+    uint8_t* cover;          // per cell: how many higher windows cover it
+    uint8_t* tabs;           // per column: 1 = tab stop
+    uint16_t scroll_top;     // first interior row of the scrolling region
+    uint16_t scroll_bottom;  // interior row after the region's last row
+    uint16_t flags;          // WN_* bits
 };
 
 // ---- Window state stack -------------------------------------------------
@@ -99,8 +99,8 @@ void wn_reset();
 // WN_SAVE_UNDER is set only when save_under is exactly 1. Returns 0, or -1 when
 // a buffer could not be taken: then nothing is held and the four buffer
 // pointers are null; the window must be neither painted nor pushed.
-int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom,
-              uint16_t border_style, uint16_t save_under, Window* win);
+int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t border_style, uint16_t save_under,
+              Window* win);
 // First paint: saves the screen under it when WN_SAVE_UNDER, clears it, draws the frame.
 void wn_paint(Window* win);
 // Blanks the interior in attr (image and visible screen cells); cursor to (0, 0).
@@ -154,8 +154,8 @@ uint8_t* wn_screen_addr(const Window* win);
 uint8_t* wn_image_addr(const Window* win);
 uint8_t* wn_cover_addr(const Window* win);
 
-constexpr int16_t WN_TO_SCREEN = 1;   // wn_copy direction: buffer to screen (any other: screen to buffer)
-constexpr int16_t WN_BUF_IMAGE = 0;   // wn_copy buffer: image (any other: save_under)
+constexpr int16_t WN_TO_SCREEN = 1;  // wn_copy direction: buffer to screen (any other: screen to buffer)
+constexpr int16_t WN_BUF_IMAGE = 0;  // wn_copy buffer: image (any other: save_under)
 constexpr int16_t WN_BUF_SAVE = 1;
 // Copies the whole window between the screen and image or save_under,
 // skipping cells covered by a higher window when WN_OVERLAPPED is set.
@@ -181,12 +181,12 @@ void wn_cursor_to_window(const Window* win);
 
 // ---- Erasing, motion, tab stops, line editing ------------------------------
 // Blanks are 20h in attr. Counts of 0 or less move by 1 (not wn_backspace).
-void wn_clear_eol(Window* win);     // cursor to end of row; never scrolls
-void wn_clear_line(Window* win);    // whole cursor row
-void wn_clear_bol(Window* win);     // row start up to, not including, the cursor
-void wn_clear_eos(Window* win);     // cursor to end of the scrolling region
-void wn_clear_bos(Window* win);     // region start up to, not including, the cursor
-void wn_clear_region(Window* win);  // the whole scrolling region
+void wn_clear_eol(Window* win);                   // cursor to end of row; never scrolls
+void wn_clear_line(Window* win);                  // whole cursor row
+void wn_clear_bol(Window* win);                   // row start up to, not including, the cursor
+void wn_clear_eos(Window* win);                   // cursor to end of the scrolling region
+void wn_clear_bos(Window* win);                   // region start up to, not including, the cursor
+void wn_clear_region(Window* win);                // the whole scrolling region
 void wn_erase_chars(int16_t count, Window* win);  // count blanks from the cursor; may scroll
 
 void wn_cursor_down(int16_t count, Window* win);

@@ -3,11 +3,14 @@
 
 #include <cstdlib>
 
-static int allowed = -1;   // calls left before failing; negative = never fail
+static int allowed = -1;  // calls left before failing; negative = never fail
 
-void* wn_alloc_zeroed(size_t size) {
-    if (allowed == 0) return nullptr;
-    if (allowed > 0) allowed--;
+void* wn_alloc_zeroed(size_t size)
+{
+    if (allowed == 0)
+        return nullptr;
+    if (allowed > 0)
+        allowed--;
     return std::calloc(size == 0 ? 1 : size, 1);
 }
 

@@ -14,14 +14,17 @@ const uint8_t wn_border_chars[6][13] = {
     {0xB3, 0x20, 0xBA, 0xCD, 0xB8, 0xC9, 0xD4, 0xBC, 0xC3, 0xB6, 0xC2, 0xCF, 0xC5},  // blank top line
 };
 
-static void put_at(Window* win, int x, int y, uint8_t ch) {
+static void put_at(Window* win, int x, int y, uint8_t ch)
+{
     win->cur_x = static_cast<int16_t>(x);
     win->cur_y = static_cast<int16_t>(y);
     wn_putc(ch, win);
 }
 
-void wn_draw_border(Window* win) {
-    if (win->border_style == 0 || win->border_style > 5) return;
+void wn_draw_border(Window* win)
+{
+    if (win->border_style == 0 || win->border_style > 5)
+        return;
     wn_state_push(win->attr);
     wn_push_flag(win, WN_ADVANCE);
     wn_push_flag(win, WN_BORDER);
@@ -73,7 +76,8 @@ struct Joins {
     uint8_t double_line[4];
 };
 
-static uint8_t join(const Joins& j, uint8_t held, int16_t kind) {
+static uint8_t join(const Joins& j, uint8_t held, int16_t kind)
+{
     int i = 0;
     while (i < j.held_count && j.held[i] != held) i++;
     return kind == 1 ? j.single_line[i] : j.double_line[i];
@@ -89,7 +93,8 @@ static const Joins vsplit_last = {{0xC4, 0xCD, 0xDF}, 3, {0xC1, 0xCF, 0xDF, 0xB3
 // Shared frame of wn_hsplit and wn_vsplit: saves what they change, addresses
 // the frame, writes in the frame attribute, one explicitly placed cell at a
 // time (so nothing wraps or scrolls), and puts everything back.
-static void split(Window* win, bool horizontal, int16_t at, int16_t kind) {
+static void split(Window* win, bool horizontal, int16_t at, int16_t kind)
+{
     wn_state_push(static_cast<uint16_t>(win->cur_x));
     wn_state_push(static_cast<uint16_t>(win->cur_y));
     wn_state_push(win->attr);

@@ -10,7 +10,8 @@
 static int16_t min16(int a, int b) { return static_cast<int16_t>(a < b ? a : b); }
 static int16_t max16(int a, int b) { return static_cast<int16_t>(a > b ? a : b); }
 
-static void release_buffers(Window* win) {
+static void release_buffers(Window* win)
+{
     wn_free(win->image);
     wn_free(win->save_under);
     wn_free(win->cover);
@@ -21,8 +22,9 @@ static void release_buffers(Window* win) {
     win->tabs = nullptr;
 }
 
-int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom,
-              uint16_t border_style, uint16_t save_under, Window* win) {
+int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t border_style, uint16_t save_under,
+              Window* win)
+{
     std::memset(win, 0, sizeof *win);
     int g = border_style != 0 ? 2 : 0;
 
@@ -42,14 +44,19 @@ int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom,
     win->title_col = WN_TITLE_CENTER;
 
     win->flags = WN_ADVANCE | WN_SCROLL;
-    if (border_style != 0) win->flags |= WN_BORDER;
-    if (save_under == 1) win->flags |= WN_SAVE_UNDER;
+    if (border_style != 0)
+        win->flags |= WN_BORDER;
+    if (save_under == 1)
+        win->flags |= WN_SAVE_UNDER;
 
     size_t cells = static_cast<size_t>(win->width) * win->height;
     win->image = static_cast<uint8_t*>(wn_alloc_zeroed(2 * cells + win->width));
-    if (win->image) win->save_under = static_cast<uint8_t*>(wn_alloc_zeroed(2 * cells + win->width));
-    if (win->save_under) win->cover = static_cast<uint8_t*>(wn_alloc_zeroed(cells + win->width));
-    if (win->cover) win->tabs = static_cast<uint8_t*>(wn_alloc_zeroed(win->width + 4u));
+    if (win->image)
+        win->save_under = static_cast<uint8_t*>(wn_alloc_zeroed(2 * cells + win->width));
+    if (win->save_under)
+        win->cover = static_cast<uint8_t*>(wn_alloc_zeroed(cells + win->width));
+    if (win->cover)
+        win->tabs = static_cast<uint8_t*>(wn_alloc_zeroed(win->width + 4u));
     if (!win->tabs) {
         release_buffers(win);
         return -1;
@@ -57,13 +64,17 @@ int wn_create(int16_t left, int16_t top, int16_t right, int16_t bottom,
     return 0;
 }
 
-void wn_paint(Window* win) {
-    if (win->flags & WN_SAVE_UNDER) wn_copy(0, WN_BUF_SAVE, win);
+void wn_paint(Window* win)
+{
+    if (win->flags & WN_SAVE_UNDER)
+        wn_copy(0, WN_BUF_SAVE, win);
     wn_clear(win);
-    if (win->border_style != 0) wn_draw_border(win);
+    if (win->border_style != 0)
+        wn_draw_border(win);
 }
 
-void wn_clear(Window* win) {
+void wn_clear(Window* win)
+{
     wn_push_flag(win, WN_ADVANCE);
     win->flags &= static_cast<uint16_t>(~WN_ADVANCE);
     int w = wn_inner_width(win);
@@ -78,18 +89,23 @@ void wn_clear(Window* win) {
     wn_pop_flag(win, WN_ADVANCE);
 }
 
-int wn_destroy(Window* win) {
-    if (win->flags & WN_SAVE_UNDER) wn_copy(WN_TO_SCREEN, WN_BUF_SAVE, win);
+int wn_destroy(Window* win)
+{
+    if (win->flags & WN_SAVE_UNDER)
+        wn_copy(WN_TO_SCREEN, WN_BUF_SAVE, win);
     release_buffers(win);
     return 0;
 }
 
-void wn_set_position(int16_t x, int16_t y, Window* win) {
-    if (win->flags & WN_SAVE_UNDER) wn_copy(WN_TO_SCREEN, WN_BUF_SAVE, win);
+void wn_set_position(int16_t x, int16_t y, Window* win)
+{
+    if (win->flags & WN_SAVE_UNDER)
+        wn_copy(WN_TO_SCREEN, WN_BUF_SAVE, win);
     win->rect.left = x;
     win->rect.top = y;
     win->rect.right = static_cast<int16_t>(x + win->width - 1);
     win->rect.bottom = static_cast<int16_t>(y + win->height - 1);
-    if (win->flags & WN_SAVE_UNDER) wn_copy(0, WN_BUF_SAVE, win);
+    if (win->flags & WN_SAVE_UNDER)
+        wn_copy(0, WN_BUF_SAVE, win);
     wn_copy(WN_TO_SCREEN, WN_BUF_IMAGE, win);
 }

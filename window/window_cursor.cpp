@@ -14,12 +14,14 @@ const uint16_t wn_cursor_shapes[6] = {
 
 static int16_t saved_col = 0, saved_row = 0;
 
-void wn_cursor_forget() {
+void wn_cursor_forget()
+{
     saved_col = 0;
     saved_row = 0;
 }
 
-void wn_cursor_get(int16_t* col, int16_t* row) {
+void wn_cursor_get(int16_t* col, int16_t* row)
+{
     if (vid_gtext_active) {
         vid_gtext_cursor_get(col, row);
         return;
@@ -32,7 +34,8 @@ void wn_cursor_get(int16_t* col, int16_t* row) {
     *row = pc_hi(r.dx);
 }
 
-void wn_cursor_set(int16_t col, int16_t row) {
+void wn_cursor_set(int16_t col, int16_t row)
+{
     if (vid_gtext_active) {
         vid_gtext_cursor_set(col, row);
         return;
@@ -44,26 +47,30 @@ void wn_cursor_set(int16_t col, int16_t row) {
     pc_int10(r);
 }
 
-void wn_cursor_shape(int16_t shape) {
+void wn_cursor_shape(int16_t shape)
+{
     if (vid_gtext_active) {
         vid_gtext_cursor_shape(shape);
         return;
     }
-    if (shape < 0 || shape > 2) return;
+    if (shape < 0 || shape > 2)
+        return;
     PcRegs r;
     r.ax = 0x0100;
     r.cx = wn_cursor_shapes[(con_mode_kind == 3 ? 0 : 3) + shape];
     pc_int10(r);
 }
 
-void wn_cursor_hide() {
+void wn_cursor_hide()
+{
     wn_cursor_get(&saved_col, &saved_row);
     wn_cursor_set(0, static_cast<int16_t>(2 * con_rows));  // a row below the screen
 }
 
 void wn_cursor_restore() { wn_cursor_set(saved_col, saved_row); }
 
-void wn_cursor_to_window(const Window* win) {
+void wn_cursor_to_window(const Window* win)
+{
     int b = wn_b(win);
     wn_cursor_set(static_cast<int16_t>(win->rect.left + win->cur_x + b),
                   static_cast<int16_t>(win->rect.top + win->cur_y + b));

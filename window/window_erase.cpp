@@ -4,28 +4,35 @@
 #include "window/window.h"
 #include "window/window_internal.h"
 
-static void push_cursor(const Window* win) {
+static void push_cursor(const Window* win)
+{
     wn_state_push(static_cast<uint16_t>(win->cur_x));
     wn_state_push(static_cast<uint16_t>(win->cur_y));
 }
 
-static void pop_cursor(Window* win) {
+static void pop_cursor(Window* win)
+{
     win->cur_y = static_cast<int16_t>(wn_state_pop());
     win->cur_x = static_cast<int16_t>(wn_state_pop());
 }
 
-static void no_scroll(Window* win) {
+static void no_scroll(Window* win)
+{
     wn_push_flag(win, WN_SCROLL);
     win->flags &= static_cast<uint16_t>(~WN_SCROLL);
 }
 
-static int16_t clamp16(long v) {
-    if (v > INT16_MAX) return INT16_MAX;
-    if (v < INT16_MIN) return INT16_MIN;
+static int16_t clamp16(long v)
+{
+    if (v > INT16_MAX)
+        return INT16_MAX;
+    if (v < INT16_MIN)
+        return INT16_MIN;
     return static_cast<int16_t>(v);
 }
 
-void wn_clear_eol(Window* win) {
+void wn_clear_eol(Window* win)
+{
     push_cursor(win);
     no_scroll(win);
     wn_repeat(clamp16(wn_inner_width(win) - win->cur_x), 0x20, win);
@@ -33,21 +40,24 @@ void wn_clear_eol(Window* win) {
     pop_cursor(win);
 }
 
-void wn_clear_line(Window* win) {
+void wn_clear_line(Window* win)
+{
     wn_state_push(static_cast<uint16_t>(win->cur_x));
     win->cur_x = 0;
     wn_clear_eol(win);
     win->cur_x = static_cast<int16_t>(wn_state_pop());
 }
 
-void wn_clear_bol(Window* win) {
+void wn_clear_bol(Window* win)
+{
     int16_t x = win->cur_x;
     win->cur_x = 0;
     wn_repeat(x, 0x20, win);
     win->cur_x = x;
 }
 
-void wn_clear_eos(Window* win) {
+void wn_clear_eos(Window* win)
+{
     int w = wn_inner_width(win);
     push_cursor(win);
     no_scroll(win);
@@ -57,7 +67,8 @@ void wn_clear_eos(Window* win) {
     pop_cursor(win);
 }
 
-void wn_clear_bos(Window* win) {
+void wn_clear_bos(Window* win)
+{
     int w = wn_inner_width(win);
     int16_t x = win->cur_x, y = win->cur_y;
     no_scroll(win);
@@ -69,7 +80,8 @@ void wn_clear_bos(Window* win) {
     win->cur_y = y;
 }
 
-void wn_clear_region(Window* win) {
+void wn_clear_region(Window* win)
+{
     int w = wn_inner_width(win);
     push_cursor(win);
     no_scroll(win);
@@ -80,7 +92,8 @@ void wn_clear_region(Window* win) {
     pop_cursor(win);
 }
 
-void wn_erase_chars(int16_t count, Window* win) {
+void wn_erase_chars(int16_t count, Window* win)
+{
     // WN_SCROLL stays in force: a count past the end of the region scrolls.
     push_cursor(win);
     wn_repeat(count, 0x20, win);

@@ -33,8 +33,10 @@ void vid_font_select(int16_t block_a, int16_t block_b)
     if (vid_gtext_active)
         return;
     uint8_t bl = static_cast<uint8_t>((block_a & 3) | (block_b & 3) << 2);
-    if (block_a & 4) bl |= 0x10;
-    if (block_b & 4) bl |= 0x20;
+    if (block_a & 4)
+        bl |= 0x10;
+    if (block_b & 4)
+        bl |= 0x20;
     PcRegs r;
     r.ax = 0x1103;
     r.bx = bl;
@@ -93,15 +95,14 @@ static void set_graphics_font(uint16_t ax, const uint8_t* table, int16_t h)
     r.bx = 0;
     r.cx = static_cast<uint16_t>(h);
     r.dx = con_rows;
-    r.ptr = const_cast<uint8_t*>(table);   // the BIOS only reads the table
+    r.ptr = const_cast<uint8_t*>(table);  // the BIOS only reads the table
     pc_int10(r);
     con_glyph_height = static_cast<uint16_t>(h);
     con_cell_height = static_cast<uint16_t>(h);
     vid_gtext.bytes_per_line = static_cast<int16_t>(vid_gtext.width / 8);
 }
 
-void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t count,
-                   int16_t h, int16_t recalc)
+void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t count, int16_t h, int16_t recalc)
 {
     if (buffer == nullptr || h < 1 || h > VID_FONT_MAX_HEIGHT)
         return;
@@ -120,7 +121,7 @@ void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t 
     r.bx = pc_word(static_cast<uint8_t>(h), static_cast<uint8_t>(block & 7));
     r.cx = static_cast<uint16_t>(count);
     r.dx = static_cast<uint16_t>(first);
-    r.ptr = const_cast<uint8_t*>(buffer);   // the BIOS only reads the glyphs
+    r.ptr = const_cast<uint8_t*>(buffer);  // the BIOS only reads the glyphs
     pc_int10(r);
 }
 
@@ -146,7 +147,9 @@ const uint8_t* vid_font_info(int16_t selector, int16_t* bytes_per_glyph, int16_t
     r.ax = 0x1130;
     r.bx = pc_word(static_cast<uint8_t>(selector), 0);
     pc_int10(r);
-    if (bytes_per_glyph != nullptr) *bytes_per_glyph = static_cast<int16_t>(r.cx);
-    if (last_row != nullptr) *last_row = pc_lo(r.dx);
+    if (bytes_per_glyph != nullptr)
+        *bytes_per_glyph = static_cast<int16_t>(r.cx);
+    if (last_row != nullptr)
+        *last_row = pc_lo(r.dx);
     return r.ptr;
 }

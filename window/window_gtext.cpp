@@ -22,8 +22,7 @@ static constexpr uint16_t GC_PORT = 0x3CE;
 static constexpr uint16_t GC_DATA = 0x3CF;
 static constexpr uint8_t GC_BIT_MASK = 8;
 
-int16_t vid_gtext_init(int16_t width, int16_t height, int16_t glyph_h, int16_t cell_h,
-                       int32_t segment, uint16_t offset)
+int16_t vid_gtext_init(int16_t width, int16_t height, int16_t glyph_h, int16_t cell_h, int32_t segment, uint16_t offset)
 {
     vid_gtext_active = 0;
     vid_gtext.width = width;
@@ -42,7 +41,7 @@ int16_t vid_gtext_init(int16_t width, int16_t height, int16_t glyph_h, int16_t c
     if (buffer == nullptr)
         return 0;
     con_set_video(buffer);
-    wn_free(vid_gtext.buffer);   // a buffer of an earlier start is no longer in use
+    wn_free(vid_gtext.buffer);  // a buffer of an earlier start is no longer in use
     vid_gtext.buffer = buffer;
     vid_gtext_active = 1;
     vid_gtext.skip_unchanged = 1;
@@ -100,9 +99,9 @@ int16_t vid_gtext_glyph(int16_t col, int16_t row, uint8_t ch)
     if (step <= 0 || last > 0xFFFF)
         return 0;
 
-    pc_outw(GC_PORT, 0x0A05);   // write mode 2, read mode 1
-    pc_outw(GC_PORT, 0x1800);   // set/reset
-    pc_outw(GC_PORT, 0x0007);   // colour don't care: every pixel compares equal
+    pc_outw(GC_PORT, 0x0A05);  // write mode 2, read mode 1
+    pc_outw(GC_PORT, 0x1800);  // set/reset
+    pc_outw(GC_PORT, 0x0007);  // colour don't care: every pixel compares equal
     pc_out(GC_PORT, GC_BIT_MASK);
     const uint8_t* glyph = font + static_cast<size_t>(ch) * con_glyph_height;
     for (int line = 0; line < con_glyph_height; ++line) {
@@ -126,21 +125,17 @@ int16_t vid_gtext_glyph(int16_t col, int16_t row, uint8_t ch)
     return 1;
 }
 
-void vid_gtext_cursor_shape(int16_t shape)
-{
-    vid_gtext.cursor_glyph = shape == 0 ? 0x5F : shape == 1 ? 0xDF : 0xDB;
-}
+void vid_gtext_cursor_shape(int16_t shape) { vid_gtext.cursor_glyph = shape == 0 ? 0x5F : shape == 1 ? 0xDF : 0xDB; }
 
 void vid_gtext_cursor_get(int16_t* col, int16_t* row)
 {
-    if (col != nullptr) *col = vid_gtext.cursor_col;
-    if (row != nullptr) *row = vid_gtext.cursor_row;
+    if (col != nullptr)
+        *col = vid_gtext.cursor_col;
+    if (row != nullptr)
+        *row = vid_gtext.cursor_row;
 }
 
-static const uint8_t* text_cell(int16_t col, int16_t row)
-{
-    return vid_gtext.buffer + 2 * (row * con_columns + col);
-}
+static const uint8_t* text_cell(int16_t col, int16_t row) { return vid_gtext.buffer + 2 * (row * con_columns + col); }
 
 void vid_gtext_cursor_set(int16_t col, int16_t row)
 {
@@ -172,11 +167,9 @@ void vid_gtext_cursor_set(int16_t col, int16_t row)
 
 void vid_reset()
 {
-    static const uint8_t start_palette[VID_PALETTE_REGS] = {
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-        0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
-    for (int i = 0; i < VID_PALETTE_REGS; ++i)
-        vid_palette[i] = start_palette[i];
+    static const uint8_t start_palette[VID_PALETTE_REGS] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38,
+                                                            0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
+    for (int i = 0; i < VID_PALETTE_REGS; ++i) vid_palette[i] = start_palette[i];
     vid_mode_control = 0;
     if (vid_gtext.buffer != nullptr && con_video == vid_gtext.buffer)
         con_set_video(vid_locate_buffer());

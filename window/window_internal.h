@@ -18,14 +18,16 @@ inline int wn_frame_inset(const Window* win) { return win->border_style != 0 ? 1
 inline int wn_region_width(const Window* win) { return win->width - 2 * wn_frame_inset(win); }
 inline int wn_region_height(const Window* win) { return win->height - 2 * wn_frame_inset(win); }
 // First cell of interior row r in the image.
-inline uint8_t* wn_region_row(Window* win, int r) {
+inline uint8_t* wn_region_row(Window* win, int r)
+{
     int inset = wn_frame_inset(win);
     return win->image + 2 * ((r + inset) * win->width + inset);
 }
 
 // Saving one flag bit on the state stack and putting it back.
 inline void wn_push_flag(const Window* win, uint16_t bit) { wn_state_push(win->flags & bit); }
-inline void wn_pop_flag(Window* win, uint16_t bit) {
+inline void wn_pop_flag(Window* win, uint16_t bit)
+{
     win->flags = static_cast<uint16_t>((win->flags & ~bit) | (wn_state_pop() & bit));
 }
 

@@ -3,15 +3,14 @@
 #include "pc/pc_video.h"
 #include "window/window_vga.h"
 
-uint8_t vid_palette[VID_PALETTE_REGS] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                         0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
+uint8_t vid_palette[VID_PALETTE_REGS] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38,
+                                         0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
 uint16_t vid_mode_control = 0;
 
 uint8_t vid_rgb_to_ega(int16_t red, int16_t green, int16_t blue)
 {
-    return static_cast<uint8_t>((red & 1) << 5 | (red & 2) << 1 |
-                                (green & 1) << 4 | (green & 2) |
-                                (blue & 1) << 3 | (blue & 2) >> 1);
+    return static_cast<uint8_t>((red & 1) << 5 | (red & 2) << 1 | (green & 1) << 4 | (green & 2) | (blue & 1) << 3 |
+                                (blue & 2) >> 1);
 }
 
 int16_t vid_ega_to_rgb(uint8_t ega, int16_t* red, int16_t* green, int16_t* blue)
@@ -19,9 +18,12 @@ int16_t vid_ega_to_rgb(uint8_t ega, int16_t* red, int16_t* green, int16_t* blue)
     int16_t r = static_cast<int16_t>((ega >> 2 & 1) << 1 | (ega >> 5 & 1));
     int16_t g = static_cast<int16_t>((ega >> 1 & 1) << 1 | (ega >> 4 & 1));
     int16_t b = static_cast<int16_t>((ega & 1) << 1 | (ega >> 3 & 1));
-    if (red != nullptr) *red = r;
-    if (green != nullptr) *green = g;
-    if (blue != nullptr) *blue = b;
+    if (red != nullptr)
+        *red = r;
+    if (green != nullptr)
+        *green = g;
+    if (blue != nullptr)
+        *blue = b;
     return b;
 }
 
@@ -38,8 +40,7 @@ void vid_set_palette_reg(int16_t index, uint8_t value)
 
 void vid_set_palette(const uint8_t table[16])
 {
-    for (int16_t i = 0; i < 16; ++i)
-        vid_set_palette_reg(i, table[i]);
+    for (int16_t i = 0; i < 16; ++i) vid_set_palette_reg(i, table[i]);
 }
 
 uint8_t vid_get_palette_reg(int16_t index)
@@ -51,8 +52,7 @@ uint8_t vid_get_palette_reg(int16_t index)
 
 void vid_get_palette(uint8_t table[16])
 {
-    for (int i = 0; i < 16; ++i)
-        table[i] = vid_palette[i];
+    for (int i = 0; i < 16; ++i) table[i] = vid_palette[i];
 }
 
 static void set_mode_control_bit(uint16_t bit, int16_t on)

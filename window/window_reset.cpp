@@ -11,7 +11,7 @@ void wn_reset()
 {
     wn_state_reset();
     wn_stack_reset();
-    vid_reset();   // before con_reset: it may point con_video back at the adapter
+    vid_reset();  // before con_reset: it may point con_video back at the adapter
     wn_alloc_fail_after(-1);
     con_reset();
 }

@@ -10,11 +10,10 @@
 #include "console/console.h"
 #include "window/window_vga.h"
 
-uint8_t* wn_screen_cell(int col, int row) {
-    return con_video + 2 * (row * con_columns + col);
-}
+uint8_t* wn_screen_cell(int col, int row) { return con_video + 2 * (row * con_columns + col); }
 
-void wn_screen_put_cell(int col, int row, uint8_t ch, uint8_t attr) {
+void wn_screen_put_cell(int col, int row, uint8_t ch, uint8_t attr)
+{
     if (vid_gtext_active) {
         // Drawn before the cell is stored: the glyph drawer compares with what the cell shows.
         vid_gtext_set_attr(attr);
@@ -25,8 +24,10 @@ void wn_screen_put_cell(int col, int row, uint8_t ch, uint8_t attr) {
     cell[1] = attr;
 }
 
-void wn_screen_put_cells(int col, int row, const uint8_t* cells, int count) {
-    if (count <= 0) return;
+void wn_screen_put_cells(int col, int row, const uint8_t* cells, int count)
+{
+    if (count <= 0)
+        return;
     if (vid_gtext_active) {
         // Cell by cell, each drawn as a glyph; backwards when the source lies
         // before an overlapping destination, as the block move would copy.

@@ -29,8 +29,7 @@ Window* wn_last(Window* first)
 {
     if (first == nullptr)
         return nullptr;
-    while (first->next != nullptr)
-        first = first->next;
+    while (first->next != nullptr) first = first->next;
     return first;
 }
 
@@ -148,12 +147,10 @@ void wn_redraw_screen_column(int16_t x)
 
 void wn_redraw_rows(Rect r)
 {
-    for (int16_t y = r.top; y <= r.bottom; ++y)
-        wn_redraw_screen_row(y);
+    for (int16_t y = r.top; y <= r.bottom; ++y) wn_redraw_screen_row(y);
 }
 
 void wn_redraw_all()
 {
-    for (Window* w = wn_bottom; w != nullptr; w = w->next)
-        wn_copy(WN_TO_SCREEN, WN_BUF_IMAGE, w);
+    for (Window* w = wn_bottom; w != nullptr; w = w->next) wn_copy(WN_TO_SCREEN, WN_BUF_IMAGE, w);
 }

@@ -20,9 +20,9 @@
 
 #include "window/window.h"
 
-extern Window* wn_bottom;        // lowest window, null when the stack is empty
-extern Window* wn_top_window;    // highest window, null when the stack is empty
-extern uint16_t wn_count;        // windows on the stack
+extern Window* wn_bottom;      // lowest window, null when the stack is empty
+extern Window* wn_top_window;  // highest window, null when the stack is empty
+extern uint16_t wn_count;      // windows on the stack
 
 // Puts win on top: links it, counts it over the windows below, paints it
 // (save-under, clear, frame) and updates every window's cover flags. Returns

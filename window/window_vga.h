@@ -15,7 +15,7 @@
 #include <cstdint>
 
 // ---- Palette and attribute mode control -----------------------------------
-constexpr int VID_PALETTE_REGS = 17;          // 0-15 palette, 16 = attribute mode control
+constexpr int VID_PALETTE_REGS = 17;  // 0-15 palette, 16 = attribute mode control
 constexpr int VID_MODE_CONTROL_REG = 16;
 constexpr uint16_t VID_MODE_BLINK = 0x08;          // attribute bit 7 blinks (clear: bright background)
 constexpr uint16_t VID_MODE_LINE_GRAPHICS = 0x04;  // C0h-DFh repeat column 8 in column 9
@@ -49,7 +49,7 @@ void vid_set_line_graphics(int16_t on);
 // ---- Fonts -------------------------------------------------------------------
 // A font buffer holds 256 glyphs of H bytes (one per scan line), glyph n at n * H.
 constexpr int VID_FONT_MAX_HEIGHT = 32;
-constexpr size_t VID_FONT_MAX_BYTES = 256 * VID_FONT_MAX_HEIGHT;   // 8192
+constexpr size_t VID_FONT_MAX_BYTES = 256 * VID_FONT_MAX_HEIGHT;  // 8192
 
 // Text modes only (nothing while graphics-mode text is active): characters
 // with attribute bit 3 clear show in block a (0-7), those with it set in block b.
@@ -77,8 +77,7 @@ int16_t vid_font_save_file(const uint8_t* buffer, const char* name, int16_t h);
 // others blank): they are copied, so the caller may release buffer afterwards,
 // and con_glyph_height and con_cell_height become h. Heights outside 1-32 are
 // refused.
-void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t count,
-                   int16_t h, int16_t recalc);
+void vid_font_load(const uint8_t* buffer, int16_t block, int16_t first, int16_t count, int16_t h, int16_t recalc);
 // The built-in fonts into block (or, in graphics-mode text, as the graphics
 // font with con_glyph_height = con_cell_height = 8 / 14 / 16).
 void vid_rom_font_8x8(int16_t block, int16_t recalc);
@@ -95,23 +94,23 @@ int16_t vid_font_table_height(const uint8_t* table);
 
 // ---- Graphics-mode text -----------------------------------------------------
 struct VidGtext {
-    int16_t width;              // screen in pixels
+    int16_t width;  // screen in pixels
     int16_t height;
-    int16_t bytes_per_line;     // width / 8
-    uint16_t segment;           // graphics page
+    int16_t bytes_per_line;  // width / 8
+    uint16_t segment;        // graphics page
     uint16_t offset;
-    uint8_t fg;                 // colours (0-15) of the next glyph
+    uint8_t fg;  // colours (0-15) of the next glyph
     uint8_t bg;
-    uint16_t skip_unchanged;    // 1: a cell already showing the glyph in its colours is not redrawn
-    uint8_t* buffer;            // the text buffer con_video points at (owned)
-    int16_t cursor_col;         // software cursor
+    uint16_t skip_unchanged;  // 1: a cell already showing the glyph in its colours is not redrawn
+    uint8_t* buffer;          // the text buffer con_video points at (owned)
+    int16_t cursor_col;       // software cursor
     int16_t cursor_row;
-    uint8_t cursor_glyph;       // 5Fh underline, DFh half, DBh block
+    uint8_t cursor_glyph;  // 5Fh underline, DFh half, DBh block
     uint16_t cursor_drawn;
-    uint8_t cursor_saved_ch;    // the cell under the cursor when it was drawn
+    uint8_t cursor_saved_ch;  // the cell under the cursor when it was drawn
     uint8_t cursor_saved_attr;
 };
-extern uint16_t vid_gtext_active;   // 1 after vid_gtext_init succeeded
+extern uint16_t vid_gtext_active;  // 1 after vid_gtext_init succeeded
 extern VidGtext vid_gtext;
 
 // Switches the window layer to graphics-mode text on a page of width x
@@ -120,8 +119,8 @@ extern VidGtext vid_gtext;
 // A000:0000 when segment is -1. Takes a zero-filled text buffer for all
 // cells and points con_video at it. Returns 1, or 0 (graphics-mode text off)
 // when the buffer is not available.
-int16_t vid_gtext_init(int16_t width, int16_t height, int16_t glyph_h, int16_t cell_h,
-                       int32_t segment, uint16_t offset);
+int16_t vid_gtext_init(int16_t width, int16_t height, int16_t glyph_h, int16_t cell_h, int32_t segment,
+                       uint16_t offset);
 // The colours of the next glyph: foreground the low nibble of attr, background the high.
 void vid_gtext_set_attr(uint8_t attr);
 // Draws character ch in cell (col, row) in the current colours. Call it
@@ -132,9 +131,8 @@ void vid_gtext_set_attr(uint8_t attr);
 int16_t vid_gtext_glyph(int16_t col, int16_t row, uint8_t ch);
 
 // The software cursor that stands in for the hardware cursor.
-void vid_gtext_cursor_shape(int16_t shape);   // 0 underline, 1 half, else block
+void vid_gtext_cursor_shape(int16_t shape);  // 0 underline, 1 half, else block
 void vid_gtext_cursor_get(int16_t* col, int16_t* row);
 // Restores the cell under the old position and draws the cursor at (col,
 // row); a row at or below con_rows (or a column past the screen) hides it.
 void vid_gtext_cursor_set(int16_t col, int16_t row);
-

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kFastPerClock = 5;   // fast ticks per run-time clock tick at divisor 13107
+constexpr uint32_t kFastPerClock = 5;  // fast ticks per run-time clock tick at divisor 13107
 
 int g_idle_calls = 0;
 void count_idle() { ++g_idle_calls; }
@@ -55,14 +55,30 @@ protected:
 
 TEST_F(ConsoleInput, KeyCodesFollowTheBiosWord)
 {
-    struct Case { const char* what; uint16_t word; uint16_t code; };
+    struct Case {
+        const char* what;
+        uint16_t word;
+        uint16_t code;
+    };
     const Case cases[] = {
-        {"a", 0x1E61, 97}, {"Shift-A", 0x1E41, 65}, {"Enter", 0x1C0D, 13},
-        {"Ctrl-Enter", 0x1C0A, 10}, {"Esc", 0x011B, 27}, {"Backspace", 0x0E08, 8},
-        {"Tab", 0x0F09, 9}, {"Shift-Tab", 0x0F00, 0x10F}, {"F1", 0x3B00, 0x13B},
-        {"F10", 0x4400, 0x144}, {"Alt-X", 0x2D00, 0x12D}, {"Home", 0x4700, 0x147},
-        {"Ctrl-Home", 0x7700, 0x177}, {"Ctrl-PgUp", 0x8400, 0x184}, {"Del", 0x5300, 0x153},
-        {"Ctrl-O", 0x180F, 15}, {"e acute", 0x0082, 0x82}, {"Ctrl-Break", 0x0000, 0x100},
+        {"a", 0x1E61, 97},
+        {"Shift-A", 0x1E41, 65},
+        {"Enter", 0x1C0D, 13},
+        {"Ctrl-Enter", 0x1C0A, 10},
+        {"Esc", 0x011B, 27},
+        {"Backspace", 0x0E08, 8},
+        {"Tab", 0x0F09, 9},
+        {"Shift-Tab", 0x0F00, 0x10F},
+        {"F1", 0x3B00, 0x13B},
+        {"F10", 0x4400, 0x144},
+        {"Alt-X", 0x2D00, 0x12D},
+        {"Home", 0x4700, 0x147},
+        {"Ctrl-Home", 0x7700, 0x177},
+        {"Ctrl-PgUp", 0x8400, 0x184},
+        {"Del", 0x5300, 0x153},
+        {"Ctrl-O", 0x180F, 15},
+        {"e acute", 0x0082, 0x82},
+        {"Ctrl-Break", 0x0000, 0x100},
     };
     for (const Case& c : cases) {
         pc_kbd_set_shift(PC_SHIFT_ALT);
@@ -119,7 +135,10 @@ TEST_F(ConsoleInput, OnlyAPressWithinTheFourTickWaitMakesADouble)
 {
     // The wait after a first press is seen lasts 4 run-time clock ticks,
     // 16 to 20 fast ticks here, one idle pass each.
-    struct Case { int passes_before_second; uint8_t clicks; };
+    struct Case {
+        int passes_before_second;
+        uint8_t clicks;
+    };
     const Case cases[] = {{0, 2}, {10, 2}, {14, 2}, {21, 1}, {40, 1}};
     for (const Case& c : cases) {
         click(10, 5, 0x01);
@@ -131,8 +150,7 @@ TEST_F(ConsoleInput, OnlyAPressWithinTheFourTickWaitMakesADouble)
         EXPECT_EQ(mou_clicks, c.clicks) << c.passes_before_second;
         EXPECT_EQ(mou_col, 10) << c.passes_before_second;
         // Whatever was not part of the event is reported on its own later.
-        while (pc_headless_queue_size() > 0)
-            pc_idle();
+        while (pc_headless_queue_size() > 0) pc_idle();
         wait_clock(3);
         if (c.clicks == 1) {
             ASSERT_EQ(kbd_poll_event(), 1) << c.passes_before_second;
@@ -199,7 +217,7 @@ TEST_F(ConsoleInput, PollsWithinTwoTicksAskTheDriverOnce)
 
 TEST_F(ConsoleInput, PollRunsWhenTheClockIsBelowTheLastPoll)
 {
-    mou_last_poll = pc_clock() + 100;   // the clock went back (a new day or a reset)
+    mou_last_poll = pc_clock() + 100;  // the clock went back (a new day or a reset)
     click(4, 4, 0x01);
     EXPECT_EQ(kbd_poll_event(), 1);
 }
@@ -288,7 +306,7 @@ TEST_F(ConsoleInput, WithoutADriverOnlyKeysEndTheWait)
     pc_mouse_set_installed(false);
     mou_init();
     EXPECT_EQ(mou_present, 0);
-    pc_mouse_set_installed(true);    // a press the program does not know how to ask about
+    pc_mouse_set_installed(true);  // a press the program does not know how to ask about
     pc_mouse_report(8, 8, 0x01);
     pc_headless_queue_wait(20);
     pc_headless_queue_key(0x1C0D);

@@ -2,7 +2,6 @@
 // and the attribute mappings, against the headless virtual PC.
 #include <gtest/gtest.h>
 
-
 #include "console/console.h"
 #include "console/console_testing.h"
 #include "console/console_timer.h"
@@ -13,16 +12,16 @@ namespace {
 
 class ConsoleVideo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(con_test_start(25), 0);
-    }
-    void TearDown() override {
+    void SetUp() override { ASSERT_EQ(con_test_start(25), 0); }
+    void TearDown() override
+    {
         pc_stop();
         con_reset();
     }
 };
 
-void set_mode(uint8_t mode) {
+void set_mode(uint8_t mode)
+{
     PcRegs r{.ax = mode};
     pc_int10(r);
 }
@@ -30,10 +29,15 @@ void set_mode(uint8_t mode) {
 void isr_a() {}
 void isr_b() {}
 
-TEST_F(ConsoleVideo, ModeKindAndBufferByBiosMode) {
-    struct Case { uint8_t mode; uint16_t kind; uint16_t segment; };
+TEST_F(ConsoleVideo, ModeKindAndBufferByBiosMode)
+{
+    struct Case {
+        uint8_t mode;
+        uint16_t kind;
+        uint16_t segment;
+    };
     const Case cases[] = {
-        {7, 7, PC_SEG_TEXT_MONO}, {2, 2, PC_SEG_TEXT_COLOR}, {3, 3, PC_SEG_TEXT_COLOR},
+        {7, 7, PC_SEG_TEXT_MONO},  {2, 2, PC_SEG_TEXT_COLOR}, {3, 3, PC_SEG_TEXT_COLOR},
         {1, 3, PC_SEG_TEXT_COLOR}, {0, 3, PC_SEG_TEXT_COLOR}, {0x12, 3, PC_SEG_TEXT_COLOR},
     };
     for (const Case& c : cases) {
@@ -49,7 +53,8 @@ TEST_F(ConsoleVideo, ModeKindAndBufferByBiosMode) {
     }
 }
 
-TEST_F(ConsoleVideo, DesqviewShadowBufferBecomesTheVideoBuffer) {
+TEST_F(ConsoleVideo, DesqviewShadowBufferBecomesTheVideoBuffer)
+{
     static uint8_t shadow[2 * 80 * 50];
     pc_dos_set_desqview(shadow);
     con_reset();
@@ -62,8 +67,12 @@ TEST_F(ConsoleVideo, DesqviewShadowBufferBecomesTheVideoBuffer) {
     EXPECT_EQ(con_video, pc_mem(PC_SEG_TEXT_COLOR, 0));
 }
 
-TEST_F(ConsoleVideo, RowsFromFontInformation) {
-    struct Case { int bios_rows; int16_t rows; };  // the BIOS reports DL = rows - 1
+TEST_F(ConsoleVideo, RowsFromFontInformation)
+{
+    struct Case {
+        int bios_rows;
+        int16_t rows;
+    };  // the BIOS reports DL = rows - 1
     const Case cases[] = {{25, 25}, {43, 43}, {50, 50}, {28, 25}, {30, 25}, {1, 25}};
     for (const Case& c : cases) {
         pc_vga.rows = static_cast<uint8_t>(c.bios_rows);
@@ -74,7 +83,8 @@ TEST_F(ConsoleVideo, RowsFromFontInformation) {
     EXPECT_EQ(con_rows, 43);
 }
 
-TEST_F(ConsoleVideo, ConInitChangesNothingOnTheScreen) {
+TEST_F(ConsoleVideo, ConInitChangesNothingOnTheScreen)
+{
     pc_mem(PC_SEG_TEXT_COLOR, 0)[0] = 'Q';
     pc_vga.cursor_col = 7;
     pc_vga.cursor_row = 3;
@@ -85,8 +95,12 @@ TEST_F(ConsoleVideo, ConInitChangesNothingOnTheScreen) {
     EXPECT_EQ(pc_vector_get(0x23), nullptr);
 }
 
-TEST_F(ConsoleVideo, MonochromeMappingOnlyOffColour) {
-    struct Case { uint8_t attr; uint8_t mono; };
+TEST_F(ConsoleVideo, MonochromeMappingOnlyOffColour)
+{
+    struct Case {
+        uint8_t attr;
+        uint8_t mono;
+    };
     const Case cases[] = {
         {0x1E, 0x0F}, {0x70, 0x70}, {0x4E, 0x0F}, {0x8F, 0x8F}, {0x07, 0x07},
         {0xF0, 0xF0}, {0x78, 0x78}, {0x17, 0x07}, {0x00, 0x07}, {0xC1, 0x87},
@@ -102,20 +116,26 @@ TEST_F(ConsoleVideo, MonochromeMappingOnlyOffColour) {
     for (const Case& c : cases) EXPECT_EQ(vid_mono_attr(c.attr), c.attr) << std::hex << int(c.attr);
 }
 
-TEST_F(ConsoleVideo, SwapAttribute) {
-    struct Case { uint8_t attr; uint8_t swapped; };
+TEST_F(ConsoleVideo, SwapAttribute)
+{
+    struct Case {
+        uint8_t attr;
+        uint8_t swapped;
+    };
     const Case cases[] = {{0x1E, 0x61}, {0x4F, 0x74}, {0x9E, 0x69}, {0x70, 0x07}, {0x07, 0x70}, {0xF8, 0x0F}};
     for (const Case& c : cases) EXPECT_EQ(vid_swap_attr(c.attr), c.swapped) << std::hex << int(c.attr);
 }
 
-TEST_F(ConsoleVideo, AdapterIsVga) {
+TEST_F(ConsoleVideo, AdapterIsVga)
+{
     EXPECT_EQ(vid_detect_ega_vga(), 2);
     EXPECT_EQ(con_vga, 1);
     EXPECT_EQ(con_ega, 0);
     EXPECT_EQ(con_ega_or_better, 1);
 }
 
-TEST_F(ConsoleVideo, StartOnColourSetsModeOrFont) {
+TEST_F(ConsoleVideo, StartOnColourSetsModeOrFont)
+{
     // 25 rows: mode 3 is set, which clears the screen.
     pc_mem(PC_SEG_TEXT_COLOR, 0)[0] = 'Q';
     con_start(80, 25);
@@ -149,7 +169,8 @@ TEST_F(ConsoleVideo, StartOnColourSetsModeOrFont) {
     con_stop();
 }
 
-TEST_F(ConsoleVideo, StartOnMonochromeLeavesModeAndFont) {
+TEST_F(ConsoleVideo, StartOnMonochromeLeavesModeAndFont)
+{
     for (int16_t rows : {25, 50}) {
         set_mode(7);
         pc_vga.font_height[0] = 0;
@@ -165,7 +186,8 @@ TEST_F(ConsoleVideo, StartOnMonochromeLeavesModeAndFont) {
     }
 }
 
-TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored) {
+TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored)
+{
     pc_vector_set(0x23, isr_a);
     pc_vector_set(0x1B, isr_b);
     PcRegs on{.ax = 0x3301, .dx = 1};
@@ -184,7 +206,8 @@ TEST_F(ConsoleVideo, BreakHandlersInstalledAndRestored) {
     EXPECT_EQ(pc_dos_break_flag(), 0) << "break checking stays off";
 }
 
-TEST_F(ConsoleVideo, StopSetsTheStartingModeKind) {
+TEST_F(ConsoleVideo, StopSetsTheStartingModeKind)
+{
     set_mode(2);
     con_start(80, 25);
     pc_mem(PC_SEG_TEXT_COLOR, 0)[0] = 'Q';
@@ -193,7 +216,8 @@ TEST_F(ConsoleVideo, StopSetsTheStartingModeKind) {
     EXPECT_EQ(pc_mem(PC_SEG_TEXT_COLOR, 0)[0], ' ');
 }
 
-TEST_F(ConsoleVideo, StopUnhooksTheTimerTick) {
+TEST_F(ConsoleVideo, StopUnhooksTheTimerTick)
+{
     PcIsr bios_tick = pc_vector_get(0x08);
     con_start(80, 25);
     tmr_install(13107);
@@ -207,7 +231,8 @@ TEST_F(ConsoleVideo, StopUnhooksTheTimerTick) {
     EXPECT_EQ(pc_vector_get(0x08), bios_tick);
 }
 
-TEST_F(ConsoleVideo, StartModeRecordsTheModeBeforeTheSwitch) {
+TEST_F(ConsoleVideo, StartModeRecordsTheModeBeforeTheSwitch)
+{
     con_start_mode(0x12, 80, 30);
     EXPECT_EQ(pc_vga.mode, 0x12);
     EXPECT_EQ(con_mode_kind, 3);
@@ -218,7 +243,8 @@ TEST_F(ConsoleVideo, StartModeRecordsTheModeBeforeTheSwitch) {
     EXPECT_EQ(pc_vector_get(0x23), nullptr);
 }
 
-TEST_F(ConsoleVideo, SetVideoPointsTheLayerElsewhere) {
+TEST_F(ConsoleVideo, SetVideoPointsTheLayerElsewhere)
+{
     uint8_t buffer[2 * 80 * 25] = {};
     con_init();
     con_set_video(buffer);

@@ -15,7 +15,8 @@ Db snapshot(const ScratchDir& dir) { return {read_all(dir / "callsign.dat"), rea
 
 // Every callsign, in the order of its record number, is found by the lookup's
 // search over the index.
-void expect_all_found(const std::string& index, const std::vector<std::string>& calls) {
+void expect_all_found(const std::string& index, const std::vector<std::string>& calls)
+{
     const uint8_t* x = reinterpret_cast<const uint8_t*>(index.data());
     dbb_index_info info;
     std::string err;
@@ -24,7 +25,8 @@ void expect_all_found(const std::string& index, const std::vector<std::string>& 
         EXPECT_EQ(dbb_index_search(x, index.size(), info, calls[i], nullptr), i + 1) << calls[i];
 }
 
-TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange) {
+TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange)
+{
     ScratchDir dir;
     std::vector<std::string> all = make_calls(250, 11);
     std::vector<std::string> first(all.begin(), all.begin() + 120), more(all.begin() + 120, all.begin() + 190),
@@ -44,8 +46,9 @@ TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange) {
     EXPECT_FALSE(res.folded);
     EXPECT_EQ(res.chain_blocks, 2u);
     ASSERT_EQ(d.bad_rows, 1u);
-    EXPECT_EQ(d.messages.back().rfind(dir / "more.csv" + ":72: callsign " + first[5] + " is already in the database", 0),
-              0u) << d.messages.back();
+    EXPECT_EQ(
+        d.messages.back().rfind(dir / "more.csv" + ":72: callsign " + first[5] + " is already in the database", 0), 0u)
+        << d.messages.back();
 
     Db after = snapshot(dir);
     // Sorted blocks byte for byte the same; two blocks added at the end.
@@ -91,7 +94,8 @@ TEST(DbbuildAppend, NewBlocksJoinTheChainOutsideTheSearchedRange) {
 
 // Past DBB_FOLD_BLOCKS appended blocks an append writes the index afresh,
 // every entry in the sorted blocks; without folding the chain grows on.
-TEST(DbbuildAppend, FoldsTheChainOncePastTheLimit) {
+TEST(DbbuildAppend, FoldsTheChainOncePastTheLimit)
+{
     const size_t bulk_n = DBB_FOLD_BLOCKS * IDX_FIT_ENTRIES;
     std::vector<std::string> all = make_calls(60 + bulk_n + 1, 21);
     std::vector<std::string> base(all.begin(), all.begin() + 60), bulk(all.begin() + 60, all.end() - 1),
@@ -137,9 +141,11 @@ TEST(DbbuildAppend, FoldsTheChainOncePastTheLimit) {
 
 // The real lookup over an appended database: entries of the sorted blocks,
 // entries only in the chain, and callsigns sorting before and after all keys.
-TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns) {
+TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns)
+{
     std::string tavlin = std::string(KOV_BINARY_DIR) + "/bin/tavlin";
-    if (!file_exists(tavlin)) GTEST_SKIP() << tavlin << " is not built";
+    if (!file_exists(tavlin))
+        GTEST_SKIP() << tavlin << " is not built";
     ScratchDir dir;
     std::vector<std::string> old = make_calls(130, 5);
     std::vector<std::string> added = {"0A0A", "ZZ9ZZZZ", "KM5MID", "W0NEW"};
@@ -154,7 +160,8 @@ TEST(DbbuildAppend, TheLookupFindsOldAndAppendedCallsigns) {
     }
 }
 
-TEST(DbbuildAppend, NeedsAnExistingSoundDatabase) {
+TEST(DbbuildAppend, NeedsAnExistingSoundDatabase)
+{
     ScratchDir dir;
     dbb_diag d;
     EXPECT_EQ(build_from_csv(dir.path, csv_of(make_calls(3)), d, true), DBB_ERR_DATABASE);
@@ -168,16 +175,17 @@ TEST(DbbuildAppend, NeedsAnExistingSoundDatabase) {
 
 // A table changed by another dBASE program: records without a usable or
 // with a repeated callsign are reported and left out of the new index.
-TEST(DbbuildReindex, SkipsRecordsItCannotIndex) {
+TEST(DbbuildReindex, SkipsRecordsItCannotIndex)
+{
     ScratchDir dir;
     std::vector<std::string> calls = make_calls(80, 21);
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of(calls), d), DBB_OK);
     std::string t = read_all(dir / "callsign.dat");
     auto call_at = [&](size_t rec) -> char* { return &t[481 + (rec - 1) * 131 + 1]; };
-    std::memcpy(call_at(2), call_at(1), 8);   // a repeated callsign
-    std::memset(call_at(3), ' ', 8);          // no callsign
-    std::memcpy(call_at(4), "k9low   ", 8);   // lower case: the lookup could never match it
+    std::memcpy(call_at(2), call_at(1), 8);  // a repeated callsign
+    std::memset(call_at(3), ' ', 8);         // no callsign
+    std::memcpy(call_at(4), "k9low   ", 8);  // lower case: the lookup could never match it
     write_text(dir / "callsign.dat", t);
     dbb_diag r;
     ASSERT_EQ(dbb_reindex(dir.path, r), DBB_OK);
@@ -198,7 +206,8 @@ TEST(DbbuildReindex, SkipsRecordsItCannotIndex) {
     EXPECT_EQ(dbb_index_search(x, idx.size(), info, "K9LOW", nullptr), 0u);
 }
 
-TEST(DbbuildAtomic, AFailedWriteLeavesTheOldDatabase) {
+TEST(DbbuildAtomic, AFailedWriteLeavesTheOldDatabase)
+{
     ScratchDir dir;
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of(make_calls(100, 2)), d), DBB_OK);
@@ -233,7 +242,8 @@ TEST(DbbuildAtomic, AFailedWriteLeavesTheOldDatabase) {
     EXPECT_TRUE(snapshot(dir).table == good.table);
 }
 
-TEST(DbbuildShow, PrintsRecordsAndMessages) {
+TEST(DbbuildShow, PrintsRecordsAndMessages)
+{
     uint8_t buf[256];
     std::memset(buf, 0xEE, sizeof buf);
     s_calldat c;
@@ -274,11 +284,17 @@ TEST(DbbuildShow, PrintsRecordsAndMessages) {
     EXPECT_EQ(dbb_show(buf, 143, out), -1);
 }
 
-TEST(DbbuildProgram, CommandLine) {
+TEST(DbbuildProgram, CommandLine)
+{
     std::string prog = std::string(KOV_BINARY_DIR) + "/bin/tavlin-build";
-    if (!file_exists(prog)) GTEST_SKIP() << prog << " is not built";
+    if (!file_exists(prog))
+        GTEST_SKIP() << prog << " is not built";
     ScratchDir dir;
-    struct Case { std::vector<std::string> args; int status; const char* text; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* text;
+    } cases[] = {
         {{"--help"}, 0, "Usage:"},
         {{}, 2, "no database directory"},
         {{"-p", dir.path}, 2, "no input"},
@@ -291,11 +307,13 @@ TEST(DbbuildProgram, CommandLine) {
         {{"-p", dir.path, "--csv", dir / "in.csv"}, 0, ":3: callsign \"TOOLONG1\" longer than 7"},
         {{"-p", dir.path, "--check"}, 0, "2 records"},
         {{"-p", dir.path, "--no-fold", "--csv", dir / "more.csv"}, 2, "--no-fold goes with --append"},
-        {{"-p", dir.path, "--append", "--no-fold", "--csv", dir / "more.csv"}, 0,
+        {{"-p", dir.path, "--append", "--no-fold", "--csv", dir / "more.csv"},
+         0,
          "appended 1 records, 2 characters outside code page 437 stored as ?; extension chain: 1 appended index block"},
         {{"-p", dir.path, "--check"}, 0, "3 records"},
     };
-    write_text(dir / "in.csv", std::string(CSV_HEADER) + "K1A,A,,,,,,,,,,,,,\nTOOLONG1,B,,,,,,,,,,,,,\nW2B,C,,,,,,,,,,,,,\n");
+    write_text(dir / "in.csv",
+               std::string(CSV_HEADER) + "K1A,A,,,,,,,,,,,,,\nTOOLONG1,B,,,,,,,,,,,,,\nW2B,C,,,,,,,,,,,,,\n");
     write_text(dir / "more.csv", std::string(CSV_HEADER) + "K3C,\xC5\x81\xC5\x81,,,,,,,,,,,,,\n");
     for (const auto& c : cases) {
         ProgramRun r = run_program(prog, c.args);

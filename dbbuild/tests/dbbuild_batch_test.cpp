@@ -13,26 +13,33 @@ namespace {
 // What tavlin-build --show prints for a result file, as the batch line's
 // part after the callsign: a message as it stands, or the values of the
 // "Label:      value" lines joined by tabs.
-std::string shown_as_batch(const std::string& shown) {
-    if (shown.compare(0, 5, "ERROR") == 0) return shown.substr(0, shown.size() - 1);
+std::string shown_as_batch(const std::string& shown)
+{
+    if (shown.compare(0, 5, "ERROR") == 0)
+        return shown.substr(0, shown.size() - 1);
     std::istringstream lines(shown);
     std::string line, joined;
     for (bool first = true; std::getline(lines, line); first = false) {
-        if (!first) joined += '\t';
+        if (!first)
+            joined += '\t';
         joined += line.substr(12);
     }
     return joined;
 }
 
-std::string as_looked_up(std::string call) {
+std::string as_looked_up(std::string call)
+{
     for (char& ch : call)
-        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 'a' + 'A');
     while (!call.empty() && call.back() == ' ') call.pop_back();
     return call;
 }
 
-TEST(DbbuildBatch, MixedLinesMatchSingleLookups) {
-    if (!file_exists(bin("tavlin")) || !file_exists(bin("tavlin-build"))) GTEST_SKIP() << "programs not built";
+TEST(DbbuildBatch, MixedLinesMatchSingleLookups)
+{
+    if (!file_exists(bin("tavlin")) || !file_exists(bin("tavlin-build")))
+        GTEST_SKIP() << "programs not built";
     ScratchDir dir;
     std::vector<std::string> calls = make_calls(150, 9);
     std::string csv = csv_of(calls);
@@ -42,11 +49,11 @@ TEST(DbbuildBatch, MixedLinesMatchSingleLookups) {
     ASSERT_EQ(build_from_csv(dir.path, csv_of({"W0NEW", "A0FIRST"}), d, true), DBB_OK);
 
     const std::vector<std::string> lines = {
-        calls[0], calls[75], calls[149],       // found in the sorted blocks
-        "w0new", "A0FIRST",                    // found through the chain, one lower-case
-        "K1ABCDE", "k1abcde  ",                // accented name, trailing blanks
-        "K1ABCDEF", "KH6ABCDEFGHIJ",           // longer than a key: its first 7 are K1ABCDE
-        "N0PE", " " + calls[3], "",            // missing, a leading blank, empty
+        calls[0],       calls[75],       calls[149],  // found in the sorted blocks
+        "w0new",        "A0FIRST",                    // found through the chain, one lower-case
+        "K1ABCDE",      "k1abcde  ",                  // accented name, trailing blanks
+        "K1ABCDEF",     "KH6ABCDEFGHIJ",              // longer than a key: its first 7 are K1ABCDE
+        "N0PE",         " " + calls[3],  "",          // missing, a leading blank, empty
         calls[1] + "x",
     };
     std::string input;

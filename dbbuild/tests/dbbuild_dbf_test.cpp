@@ -25,14 +25,14 @@ const Row ROWS[] = {
     // Accented letters in code page 437, and two it lacks (stored as ?).
     {"K5ACC,M\xC3\x9CLLER,,JOS\xC3\x89,,,,1 CA\xC3\x91ON RD,,ESPA\xC3\x91OLA,NM,87532,E,,",
      "K5ACC|M\xC3\x9CLLER||JOS\xC3\x89||||1 CA\xC3\x91ON RD||ESPA\xC3\x91OLA|NM|87532|E|", false},
-    {"SP2LUK,WI\xC5\x9ANIEWSKI,,\xC3\x81GOTA,,,,,,,,,E,,",
-     "SP2LUK|WI?NIEWSKI||?GOTA|||||||||E|", false},
+    {"SP2LUK,WI\xC5\x9ANIEWSKI,,\xC3\x81GOTA,,,,,,,,,E,,", "SP2LUK|WI?NIEWSKI||?GOTA|||||||||E|", false},
 };
 
 struct DbfFixture : ::testing::Test {
     ScratchDir dir;
     std::string table;
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SOURCE_DATE_EPOCH", "1767225600", 1);  // 2026-01-01
         std::string csv = CSV_HEADER;
         for (const auto& r : ROWS) csv += std::string(r.csv) + "\n";
@@ -42,7 +42,8 @@ struct DbfFixture : ::testing::Test {
         table = dir / "callsign.dat";
     }
     // Expected reader output: one line per record, "D|" or " |" then the fields.
-    std::string expected(bool with_deleted_mark) const {
+    std::string expected(bool with_deleted_mark) const
+    {
         std::string s;
         for (const auto& r : ROWS)
             s += std::string(with_deleted_mark ? (r.deleted ? "D|" : " |") : "") + r.stored + "\n";
@@ -50,7 +51,8 @@ struct DbfFixture : ::testing::Test {
     }
 };
 
-TEST_F(DbfFixture, HeaderAndRecordBytes) {
+TEST_F(DbfFixture, HeaderAndRecordBytes)
+{
     std::string t = read_all(table);
     const size_t n = sizeof ROWS / sizeof ROWS[0];
     ASSERT_EQ(t.size(), 481 + 131 * n + 1);
@@ -91,8 +93,10 @@ TEST_F(DbfFixture, HeaderAndRecordBytes) {
     EXPECT_EQ(r2.find('\0'), std::string::npos);
 }
 
-TEST_F(DbfFixture, DbfreadReadsEveryField) {
-    if (!file_exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 missing";
+TEST_F(DbfFixture, DbfreadReadsEveryField)
+{
+    if (!file_exists("/usr/bin/python3"))
+        GTEST_SKIP() << "/usr/bin/python3 missing";
     if (run_program({"/usr/bin/python3", "-c", "import dbfread"}).status != 0)
         GTEST_SKIP() << "python3-dbfread is not installed";
     std::string script =
@@ -113,11 +117,13 @@ TEST_F(DbfFixture, DbfreadReadsEveryField) {
     std::string want;
     for (bool del : {false, true})
         for (const auto& r : ROWS)
-            if (r.deleted == del) want += std::string(del ? "D|" : " |") + r.stored + "\n";
+            if (r.deleted == del)
+                want += std::string(del ? "D|" : " |") + r.stored + "\n";
     EXPECT_EQ(out, want);
 }
 
-TEST_F(DbfFixture, StrictDbfReadsEveryField) {
+TEST_F(DbfFixture, StrictDbfReadsEveryField)
+{
     if (run_program({"/usr/bin/python3", "-c", "import dbf"}).status != 0)
         GTEST_SKIP() << "python3-dbf is not installed";
     // The strict reader wants the .dbf suffix.
@@ -139,8 +145,10 @@ TEST_F(DbfFixture, StrictDbfReadsEveryField) {
     EXPECT_EQ(r.out + r.err, expected(true));
 }
 
-TEST_F(DbfFixture, DbviewReadsEveryField) {
-    if (!file_exists("/usr/bin/dbview")) GTEST_SKIP() << "dbview is not installed";
+TEST_F(DbfFixture, DbviewReadsEveryField)
+{
+    if (!file_exists("/usr/bin/dbview"))
+        GTEST_SKIP() << "dbview is not installed";
     ProgramRun r = run_program({"/usr/bin/dbview", "-b", "-t", "-D", "-d", "|", table});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::string out = r.out;

@@ -7,13 +7,15 @@
 
 namespace {
 
-std::string key_of(const uint8_t* e) {
+std::string key_of(const uint8_t* e)
+{
     std::string k(reinterpret_cast<const char*>(e) + SIDX_OFF_CALL, IDX_KEY_LEN);
     while (!k.empty() && k.back() == ' ') k.pop_back();
     return k;
 }
 
-TEST(DbbuildIndex, StructureForVariousSizes) {
+TEST(DbbuildIndex, StructureForVariousSizes)
+{
     for (size_t n : {1u, 2u, 55u, 56u, 110u, 111u, 300u}) {
         SCOPED_TRACE("records: " + std::to_string(n));
         ScratchDir dir;
@@ -70,7 +72,8 @@ TEST(DbbuildIndex, StructureForVariousSizes) {
     }
 }
 
-TEST(DbbuildIndex, DamagedIndexesAreRejected) {
+TEST(DbbuildIndex, DamagedIndexesAreRejected)
+{
     ScratchDir dir;
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of(make_calls(120)), d), DBB_OK);  // 3 sorted blocks
@@ -80,14 +83,18 @@ TEST(DbbuildIndex, DamagedIndexesAreRejected) {
         void (*damage)(std::string&);
         const char* why;
     } cases[] = {
-        {"chain loops", [](std::string& s) {
+        {"chain loops",
+         [](std::string& s) {
              uint8_t* b = reinterpret_cast<uint8_t*>(&s[3 * 1024]);
              put_le32(b + get_le16(b + 2 + 2 * get_le16(b)), 3 * 1024);
-         }, "loops"},
-        {"link off a block boundary", [](std::string& s) {
+         },
+         "loops"},
+        {"link off a block boundary",
+         [](std::string& s) {
              uint8_t* b = reinterpret_cast<uint8_t*>(&s[3 * 1024]);
              put_le32(b + get_le16(b + 2 + 2 * get_le16(b)), 1000);
-         }, "names no block"},
+         },
+         "names no block"},
         {"count too large", [](std::string& s) { put_le16(reinterpret_cast<uint8_t*>(&s[1024]), 60); }, "claims 60"},
         {"entry past the block", [](std::string& s) { put_le16(reinterpret_cast<uint8_t*>(&s[1024 + 2]), 1010); },
          "outside the block"},
@@ -103,8 +110,8 @@ TEST(DbbuildIndex, DamagedIndexesAreRejected) {
         c.damage(s);
         dbb_index_info info;
         std::string err;
-        EXPECT_EQ(dbb_index_parse(reinterpret_cast<const uint8_t*>(s.data()), s.size(), info, err),
-                  DBB_ERR_DATABASE) << c.name;
+        EXPECT_EQ(dbb_index_parse(reinterpret_cast<const uint8_t*>(s.data()), s.size(), info, err), DBB_ERR_DATABASE)
+            << c.name;
         EXPECT_NE(err.find(c.why), std::string::npos) << c.name << ": " << err;
     }
 }
@@ -112,7 +119,8 @@ TEST(DbbuildIndex, DamagedIndexesAreRejected) {
 // Whatever bytes an existing index holds (append, check and reindex read
 // them), parsing and searching stay inside the file: random damage either
 // parses or is rejected, never read out of bounds (the sanitizers watch).
-TEST(DbbuildIndex, RandomDamageIsHandled) {
+TEST(DbbuildIndex, RandomDamageIsHandled)
+{
     ScratchDir dir;
     std::vector<std::string> calls = make_calls(130, 17);
     dbb_diag d;
@@ -132,7 +140,8 @@ TEST(DbbuildIndex, RandomDamageIsHandled) {
         dbb_index_info info;
         std::string err;
         const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
-        if (dbb_index_parse(p, s.size(), info, err) != DBB_OK) continue;
+        if (dbb_index_parse(p, s.size(), info, err) != DBB_OK)
+            continue;
         ++accepted;
         for (size_t i = 0; i < calls.size(); i += 7) dbb_index_search(p, s.size(), info, calls[i], nullptr);
     }
@@ -141,9 +150,11 @@ TEST(DbbuildIndex, RandomDamageIsHandled) {
 
 // Through the real lookup, when it has been built: a one-block database (the
 // search then probes the header block first), and a three-block one.
-TEST(DbbuildIndex, TheLookupFindsEveryCallsign) {
+TEST(DbbuildIndex, TheLookupFindsEveryCallsign)
+{
     std::string tavlin = std::string(KOV_BINARY_DIR) + "/bin/tavlin";
-    if (!file_exists(tavlin)) GTEST_SKIP() << tavlin << " is not built";
+    if (!file_exists(tavlin))
+        GTEST_SKIP() << tavlin << " is not built";
     for (size_t n : {7u, 150u}) {
         SCOPED_TRACE("records: " + std::to_string(n));
         ScratchDir dir;

@@ -7,11 +7,24 @@
 
 namespace {
 
-TEST(DbbuildNormalForms, Callsigns) {
-    struct Case { const char* in; int rc; const char* out; } cases[] = {
-        {"w1aw", 0, "W1AW"},       {"  k1abc ", 0, "K1ABC"}, {"3DA0XYZ", 0, "3DA0XYZ"},
-        {"KH6/W1A", 0, "KH6/W1A"}, {"", -1, ""},             {"AB1CDEFG", -1, ""},
-        {"W1 AW", -1, ""},         {"W1-AW", -1, ""},        {"\xc3\xa9" "1A", -1, ""},
+TEST(DbbuildNormalForms, Callsigns)
+{
+    struct Case {
+        const char* in;
+        int rc;
+        const char* out;
+    } cases[] = {
+        {"w1aw", 0, "W1AW"},
+        {"  k1abc ", 0, "K1ABC"},
+        {"3DA0XYZ", 0, "3DA0XYZ"},
+        {"KH6/W1A", 0, "KH6/W1A"},
+        {"", -1, ""},
+        {"AB1CDEFG", -1, ""},
+        {"W1 AW", -1, ""},
+        {"W1-AW", -1, ""},
+        {"\xc3\xa9"
+         "1A",
+         -1, ""},
     };
     for (const auto& c : cases) {
         std::string out, err;
@@ -24,12 +37,25 @@ TEST(DbbuildNormalForms, Callsigns) {
     }
 }
 
-TEST(DbbuildNormalForms, DatesAndZip) {
-    struct Case { const char* in; int rc; const char* out; } cases[] = {
-        {"", 0, ""},           {"06/30/2031", 0, "06/31"}, {"2031-06-30", 0, "06/31"},
-        {"12/99", 0, "12/99"}, {"02/29/2024", 0, "02/24"}, {"02/29/2023", -1, ""},
-        {"13/01/2030", -1, ""}, {"2030-00-10", -1, ""},    {"00/30", -1, ""},
-        {"6/30/2031", -1, ""}, {"tomorrow", -1, ""},       {"1900-02-29", -1, ""},
+TEST(DbbuildNormalForms, DatesAndZip)
+{
+    struct Case {
+        const char* in;
+        int rc;
+        const char* out;
+    } cases[] = {
+        {"", 0, ""},
+        {"06/30/2031", 0, "06/31"},
+        {"2031-06-30", 0, "06/31"},
+        {"12/99", 0, "12/99"},
+        {"02/29/2024", 0, "02/24"},
+        {"02/29/2023", -1, ""},
+        {"13/01/2030", -1, ""},
+        {"2030-00-10", -1, ""},
+        {"00/30", -1, ""},
+        {"6/30/2031", -1, ""},
+        {"tomorrow", -1, ""},
+        {"1900-02-29", -1, ""},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -43,7 +69,8 @@ TEST(DbbuildNormalForms, DatesAndZip) {
     EXPECT_EQ(dbb_norm_zip("H100"), "H100");
 }
 
-TEST(DbbuildCsv, SplitsQuotedFieldsAndLineEnds) {
+TEST(DbbuildCsv, SplitsQuotedFieldsAndLineEnds)
+{
     std::string text = "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x\nlast,row";
     size_t pos = 0;
     uint32_t line = 1;
@@ -65,10 +92,14 @@ TEST(DbbuildCsv, SplitsQuotedFieldsAndLineEnds) {
     EXPECT_EQ(dbb_csv_next(open, pos, line, row), -1);
 }
 
-TEST(DbbuildCsv, BadRowsAreReportedWithFileAndLineAndSkipped) {
+TEST(DbbuildCsv, BadRowsAreReportedWithFileAndLineAndSkipped)
+{
     ScratchDir dir;
     std::string path = dir / "in.csv";
-    struct Case { const char* row; const char* why; } bad[] = {
+    struct Case {
+        const char* row;
+        const char* why;
+    } bad[] = {
         {"W1AW,TOOLONGLASTNAMEXXXXXXXXX,,A,,,,,,,,,,,", "LASTNAME"},
         {"ABCDEFGH,X,,A,,,,,,,,,,,", "longer than 7"},
         {",X,,A,,,,,,,,,,,", "empty callsign"},
@@ -80,10 +111,10 @@ TEST(DbbuildCsv, BadRowsAreReportedWithFileAndLineAndSkipped) {
         {"K2AG,X,,A,,,,,,,,,,W1 BAD,", "OLDCALL"},
     };
     std::string csv = CSV_HEADER;
-    csv += "K1OK,GOOD,,ONE,,,,,,,,,,,\n";  // line 2
+    csv += "K1OK,GOOD,,ONE,,,,,,,,,,,\n";                        // line 2
     for (const auto& c : bad) csv += std::string(c.row) + "\n";  // lines 3..
-    csv += "\n";                                  // blank lines are not rows
-    csv += "k1ok,AGAIN,,TWO,,,,,,,,,,,\n";         // duplicate of line 2
+    csv += "\n";                                                 // blank lines are not rows
+    csv += "k1ok,AGAIN,,TWO,,,,,,,,,,,\n";                       // duplicate of line 2
     csv += "K9LAST,GOOD,,THREE,,,,,,,,,,,\n";
     write_text(path, csv);
     dbb_input in;
@@ -102,15 +133,19 @@ TEST(DbbuildCsv, BadRowsAreReportedWithFileAndLineAndSkipped) {
     }
     std::string dup = d.messages[nbad];
     EXPECT_EQ(dup.rfind(path + ":" + std::to_string(4 + nbad) + ": callsign K1OK already given at " + path + ":2", 0),
-              0u) << dup;
+              0u)
+        << dup;
 }
 
-TEST(DbbuildCsv, FieldsAreStoredInTheirNormalForm) {
+TEST(DbbuildCsv, FieldsAreStoredInTheirNormalForm)
+{
     ScratchDir dir;
     std::string path = dir / "in.csv";
     // Columns in another order and case, some missing; a byte-order mark.
-    write_text(path, "\xEF\xBB\xBF" "zip,Call,state,expdate,DELETED,lclass\n"
-                     "123456789, wa2xyz ,oh,2030-07-04,*,e\n");
+    write_text(path,
+               "\xEF\xBB\xBF"
+               "zip,Call,state,expdate,DELETED,lclass\n"
+               "123456789, wa2xyz ,oh,2030-07-04,*,e\n");
     dbb_input in;
     dbb_diag d;
     ASSERT_EQ(dbb_read_csv(path, in, d), DBB_OK) << (d.messages.empty() ? "" : d.messages[0]);
@@ -126,9 +161,13 @@ TEST(DbbuildCsv, FieldsAreStoredInTheirNormalForm) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.raw) + 1, 8), "WA2XYZ  ");
 }
 
-TEST(DbbuildCsv, UnusableFilesFailAsAWhole) {
+TEST(DbbuildCsv, UnusableFilesFailAsAWhole)
+{
     ScratchDir dir;
-    struct Case { const char* text; const char* why; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* why;
+    } cases[] = {
         {"", "no header row"},
         {"CALL,NAME\nK1A,X\n", "unknown column \"NAME\""},
         {"LASTNAME,CITY\nX,Y\n", "no CALL column"},
@@ -151,48 +190,53 @@ TEST(DbbuildCsv, UnusableFilesFailAsAWhole) {
 
 // --- the US amateur licence data ------------------------------------------
 
-std::string hd(const char* usi, const char* call, const char* status, const char* grant, const char* expires) {
+std::string hd(const char* usi, const char* call, const char* status, const char* grant, const char* expires)
+{
     return std::string("HD|") + usi + "|||" + call + "|" + status + "|HA|" + grant + "|" + expires +
            "||||||||||||||||||||||||||||||||||||||||||||||||\r\n";
 }
 std::string en(const char* usi, const char* call, const char* type, const char* entity, const char* first,
                const char* mi, const char* last, const char* suffix, const char* street, const char* city,
-               const char* state, const char* zip, const char* pobox) {
-    return std::string("EN|") + usi + "|||" + call + "|" + type + "|L00000001|" + entity + "|" + first + "|" +
-           mi + "|" + last + "|" + suffix + "||||" + street + "|" + city + "|" + state + "|" + zip + "|" +
-           pobox + "||000|0001234567|I||||||\r\n";
+               const char* state, const char* zip, const char* pobox)
+{
+    return std::string("EN|") + usi + "|||" + call + "|" + type + "|L00000001|" + entity + "|" + first + "|" + mi +
+           "|" + last + "|" + suffix + "||||" + street + "|" + city + "|" + state + "|" + zip + "|" + pobox +
+           "||000|0001234567|I||||||\r\n";
 }
-std::string am(const char* usi, const char* call, const char* cls, const char* previous) {
+std::string am(const char* usi, const char* call, const char* cls, const char* previous)
+{
     return std::string("AM|") + usi + "|||" + call + "|" + cls + "|D|6||||||||" + previous + "|T|\r\n";
 }
 
 struct FccFixture : ::testing::Test {
     ScratchDir dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         write_text(dir / "HD.dat",
-                   hd("100", "K1OLD", "A", "01/02/2010", "01/02/2020") +   // line 1: older grant
-                   hd("200", "K1OLD", "A", "05/06/2021", "05/06/2031") +   // line 2: newest grant wins
-                   hd("300", "W2GONE", "C", "01/01/2015", "01/01/2025") +  // line 3: cancelled
-                   hd("400", "N3CLUB", "A", "03/03/2023", "03/03/2033") +  // line 4: club station
-                   hd("500", "BAD CALL", "A", "03/03/2023", "03/03/2033") + // line 5: bad callsign
-                   hd("600", "KB4NOEN", "A", "03/03/2023", "03/03/2033") + // line 6: no EN row
-                   "HD|700|short\r\n" +                                    // line 7: too few fields
-                   hd("800", "KD5DATE", "A", "03/03/2023", "2033-13-01") +  // line 8: bad date
-                   hd("150", "K1OLD", "A", "07/07/2015", "07/07/2025"));    // line 9: older, read last
+                   hd("100", "K1OLD", "A", "01/02/2010", "01/02/2020") +         // line 1: older grant
+                       hd("200", "K1OLD", "A", "05/06/2021", "05/06/2031") +     // line 2: newest grant wins
+                       hd("300", "W2GONE", "C", "01/01/2015", "01/01/2025") +    // line 3: cancelled
+                       hd("400", "N3CLUB", "A", "03/03/2023", "03/03/2033") +    // line 4: club station
+                       hd("500", "BAD CALL", "A", "03/03/2023", "03/03/2033") +  // line 5: bad callsign
+                       hd("600", "KB4NOEN", "A", "03/03/2023", "03/03/2033") +   // line 6: no EN row
+                       "HD|700|short\r\n" +                                      // line 7: too few fields
+                       hd("800", "KD5DATE", "A", "03/03/2023", "2033-13-01") +   // line 8: bad date
+                       hd("150", "K1OLD", "A", "07/07/2015", "07/07/2025"));     // line 9: older, read last
         write_text(dir / "EN.dat",
                    en("100", "K1OLD", "L", "", "OLDNAME", "", "GONE", "", "1 OLD RD", "X", "MA", "01234", "") +
-                   en("200", "K1OLD", "CL", "", "CONTACT", "", "PERSON", "", "9 ELSEWHERE", "Y", "MA", "", "") +
-                   en("200", "K1OLD", "L", "", "EDWINA", "q", "PEABODY", "JR", "1234 LONGFELLOW BOULEVARD EAST",
-                      "SPRINGFIELD", "ma", "011030001", "77") +
-                   en("300", "W2GONE", "L", "", "GONE", "", "AWAY", "", "", "", "", "", "") +
-                   en("400", "N3CLUB", "L", "MOUNTAIN VIEW AMATEUR RADIO SOCIETY", "", "", "", "", "", "ALTOONA",
-                      "PA", "16601", "55"));
-        write_text(dir / "AM.dat", am("200", "K1OLD", "E", "WA1OLD") + am("400", "N3CLUB", "", "") +
-                                       am("100", "K1OLD", "T", ""));
+                       en("200", "K1OLD", "CL", "", "CONTACT", "", "PERSON", "", "9 ELSEWHERE", "Y", "MA", "", "") +
+                       en("200", "K1OLD", "L", "", "EDWINA", "q", "PEABODY", "JR", "1234 LONGFELLOW BOULEVARD EAST",
+                          "SPRINGFIELD", "ma", "011030001", "77") +
+                       en("300", "W2GONE", "L", "", "GONE", "", "AWAY", "", "", "", "", "", "") +
+                       en("400", "N3CLUB", "L", "MOUNTAIN VIEW AMATEUR RADIO SOCIETY", "", "", "", "", "", "ALTOONA",
+                          "PA", "16601", "55"));
+        write_text(dir / "AM.dat",
+                   am("200", "K1OLD", "E", "WA1OLD") + am("400", "N3CLUB", "", "") + am("100", "K1OLD", "T", ""));
     }
 };
 
-TEST_F(FccFixture, JoinsTheThreeFilesKeepingActiveNewestLicences) {
+TEST_F(FccFixture, JoinsTheThreeFilesKeepingActiveNewestLicences)
+{
     dbb_input in;
     dbb_diag d;
     ASSERT_EQ(dbb_read_fcc(dir.path, false, in, d), DBB_OK);
@@ -223,13 +267,13 @@ TEST_F(FccFixture, JoinsTheThreeFilesKeepingActiveNewestLicences) {
         dir / "EN.dat" + ":3: K1OLD: the address does not fit its two lines; left out: PO BOX 77",
         hdp + ":6: no entity (EN) row for KB4NOEN"};
     ASSERT_EQ(d.messages.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_EQ(d.messages[i].rfind(want[i], 0), 0u) << "got: " << d.messages[i];
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(d.messages[i].rfind(want[i], 0), 0u) << "got: " << d.messages[i];
     EXPECT_EQ(d.bad_rows, want.size() - 1);
     EXPECT_EQ(in.cut_addresses, 1u);
 }
 
-TEST_F(FccFixture, AllStatusesKeepsCancelledLicences) {
+TEST_F(FccFixture, AllStatusesKeepsCancelledLicences)
+{
     dbb_input in;
     dbb_diag d;
     ASSERT_EQ(dbb_read_fcc(dir.path, true, in, d), DBB_OK);
@@ -241,13 +285,15 @@ TEST_F(FccFixture, AllStatusesKeepsCancelledLicences) {
 
 // With every status kept, an active licence still wins over a newer
 // cancelled or expired one; among licences of one status the newest grant.
-TEST(DbbuildFcc, ActiveLicenceWinsOverANewerInactiveOne) {
+TEST(DbbuildFcc, ActiveLicenceWinsOverANewerInactiveOne)
+{
     ScratchDir dir;
     write_text(dir / "HD.dat",
                hd("1", "K1ACT", "A", "01/01/2010", "01/01/2030") + hd("2", "K1ACT", "C", "01/01/2020", "01/01/2030") +
-               hd("3", "K1ACT", "E", "01/01/2021", "01/01/2031") + hd("4", "W2IN", "C", "01/01/2010", "01/01/2020") +
-               hd("5", "W2IN", "E", "01/01/2015", "01/01/2025") + hd("6", "N3LAST", "C", "01/01/2015", "01/01/2025") +
-               hd("7", "N3LAST", "A", "01/01/2012", "01/01/2022"));
+                   hd("3", "K1ACT", "E", "01/01/2021", "01/01/2031") +
+                   hd("4", "W2IN", "C", "01/01/2010", "01/01/2020") + hd("5", "W2IN", "E", "01/01/2015", "01/01/2025") +
+                   hd("6", "N3LAST", "C", "01/01/2015", "01/01/2025") +
+                   hd("7", "N3LAST", "A", "01/01/2012", "01/01/2022"));
     std::string en_rows;
     for (const char* usi : {"1", "2", "3", "4", "5", "6", "7"})
         en_rows += en(usi, "X", "L", "", "USI", "", usi, "", "", "", "", "", "");
@@ -262,7 +308,8 @@ TEST(DbbuildFcc, ActiveLicenceWinsOverANewerInactiveOne) {
 }
 
 // One licence per case: street and box onto the two address lines.
-TEST(DbbuildFcc, StreetAndBoxOnTheAddressLines) {
+TEST(DbbuildFcc, StreetAndBoxOnTheAddressLines)
+{
     struct Case {
         const char* street;
         const char* pobox;
@@ -288,8 +335,8 @@ TEST(DbbuildFcc, StreetAndBoxOnTheAddressLines) {
     for (size_t i = 0; i < n; ++i) {
         std::string usi = std::to_string(100 + i), call = "K" + std::to_string(i) + "BOX";
         hd_rows += hd(usi.c_str(), call.c_str(), "A", "01/01/2020", "01/01/2030");
-        en_rows += en(usi.c_str(), call.c_str(), "L", "", "A", "", "B", "", cases[i].street, "C", "OH", "",
-                      cases[i].pobox);
+        en_rows +=
+            en(usi.c_str(), call.c_str(), "L", "", "A", "", "B", "", cases[i].street, "C", "OH", "", cases[i].pobox);
     }
     write_text(dir / "HD.dat", hd_rows);
     write_text(dir / "EN.dat", en_rows);
@@ -316,14 +363,17 @@ TEST(DbbuildFcc, StreetAndBoxOnTheAddressLines) {
 
 // Text in code page 437: a character it has becomes its byte, any other one
 // '?' (counted); a byte-order mark opening a file is no part of row 1.
-TEST(DbbuildFcc, TextInCodePage437AndByteOrderMarks) {
+TEST(DbbuildFcc, TextInCodePage437AndByteOrderMarks)
+{
     ScratchDir dir;
     const char* bom = "\xEF\xBB\xBF";
     write_text(dir / "HD.dat", bom + hd("1", "EA1JOS", "A", "01/01/2020", "01/01/2030") +
                                    hd("2", "SP2LUK", "A", "01/01/2020", "01/01/2030"));
-    write_text(dir / "EN.dat",
-               bom + en("1", "EA1JOS", "L", "", "Jos\xC3\xA9", "", "Mu\xC3\xB1oz", "", "Calle \xC3\x91", "M\xC3\xA1laga", "", "", "") +
-                   en("2", "SP2LUK", "L", "", "\xC5\x81ukasz", "", "Wi\xC5\x9Bniewski", "", "", "\xE9t\xE9", "", "", ""));
+    write_text(dir / "EN.dat", bom +
+                                   en("1", "EA1JOS", "L", "", "Jos\xC3\xA9", "", "Mu\xC3\xB1oz", "", "Calle \xC3\x91",
+                                      "M\xC3\xA1laga", "", "", "") +
+                                   en("2", "SP2LUK", "L", "", "\xC5\x81ukasz", "", "Wi\xC5\x9Bniewski", "", "",
+                                      "\xE9t\xE9", "", "", ""));
     write_text(dir / "AM.dat", std::string(bom) + am("1", "EA1JOS", "E", ""));
     dbb_input in;
     dbb_diag d;
@@ -343,7 +393,8 @@ TEST(DbbuildFcc, TextInCodePage437AndByteOrderMarks) {
     EXPECT_EQ(in.replaced_chars, 4u);
 }
 
-TEST(DbbuildText, Utf8IntoCodePage437) {
+TEST(DbbuildText, Utf8IntoCodePage437)
+{
     struct Case {
         const char* in;
         const char* out;
@@ -351,13 +402,15 @@ TEST(DbbuildText, Utf8IntoCodePage437) {
     } cases[] = {
         {"plain ASCII ~", "plain ASCII ~", 0},
         {"Jos\xC3\xA9 \xC3\x87\xC3\xBC\xC3\x9F", "Jos\x82 \x80\x81\xE1", 0},
-        {"\xE2\x96\x91\xC2\xA0", "\xB0\xFF", 0},                 // shade, no-break space
-        {"\xE2\x82\xAC" "5", "?5", 1},                               // euro sign
-        {"\xF0\x9F\x93\xBB", "?", 1},                              // one 4-byte character
-        {"a\tb\x7F", "a?b?", 2},                                   // control characters
-        {"\xC3", "?", 1},                                          // cut sequence
-        {"\xC0\xAF", "??", 2},                                     // overlong form
-        {"\xED\xA0\x80", "???", 3},                                // surrogate
+        {"\xE2\x96\x91\xC2\xA0", "\xB0\xFF", 0},  // shade, no-break space
+        {"\xE2\x82\xAC"
+         "5",
+         "?5", 1},                     // euro sign
+        {"\xF0\x9F\x93\xBB", "?", 1},  // one 4-byte character
+        {"a\tb\x7F", "a?b?", 2},       // control characters
+        {"\xC3", "?", 1},              // cut sequence
+        {"\xC0\xAF", "??", 2},         // overlong form
+        {"\xED\xA0\x80", "???", 3},    // surrogate
     };
     for (const auto& c : cases) {
         size_t replaced = 0;
@@ -365,19 +418,22 @@ TEST(DbbuildText, Utf8IntoCodePage437) {
         EXPECT_EQ(replaced, c.replaced) << c.in;
     }
     for (int b = 0x20; b < 0x100; ++b) {
-        if (b == 0x7F) continue;
+        if (b == 0x7F)
+            continue;
         size_t replaced = 0;
         EXPECT_EQ(dbb_to_cp437(dbb_cp437_to_utf8(uint8_t(b)), &replaced), std::string(1, char(b))) << b;
         EXPECT_EQ(replaced, 0u) << b;
     }
 }
 
-TEST(DbbuildCsv, TextInCodePage437) {
+TEST(DbbuildCsv, TextInCodePage437)
+{
     ScratchDir dir;
     std::string path = dir / "in.csv";
     write_text(path, std::string(CSV_HEADER) + "EA1JOS,Mu\xC3\xB1oz,,Jos\xC3\xA9,,,,,,,,,,,\n" +
                          "SP2LUK,Wi\xC5\x9Bniewski,,\xC5\x81ukasz,,,,,,,,,,,\n" +
-                         "E\xC3\x81" "1A,X,,A,,,,,,,,,,,\n");
+                         "E\xC3\x81"
+                         "1A,X,,A,,,,,,,,,,,\n");
     dbb_input in;
     dbb_diag d;
     ASSERT_EQ(dbb_read_csv(path, in, d), DBB_OK);
@@ -391,7 +447,8 @@ TEST(DbbuildCsv, TextInCodePage437) {
     EXPECT_NE(d.messages.at(0).find(":4: callsign"), std::string::npos) << d.messages[0];
 }
 
-TEST_F(FccFixture, AMissingFileFailsTheRead) {
+TEST_F(FccFixture, AMissingFileFailsTheRead)
+{
     unlink((dir / "AM.dat").c_str());
     dbb_input in;
     dbb_diag d;

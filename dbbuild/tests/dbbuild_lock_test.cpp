@@ -18,8 +18,10 @@ namespace {
 
 // A second builder is refused at once, with a message that says why, and
 // the database stays as it was.
-TEST(DbbuildLock, SecondBuilderIsRefused) {
-    if (!file_exists(bin("tavlin-build"))) GTEST_SKIP() << "tavlin-build is not built";
+TEST(DbbuildLock, SecondBuilderIsRefused)
+{
+    if (!file_exists(bin("tavlin-build")))
+        GTEST_SKIP() << "tavlin-build is not built";
     ScratchDir dir;
     dbb_diag d;
     ASSERT_EQ(build_from_csv(dir.path, csv_of({"W1AW"}), d), DBB_OK);
@@ -35,8 +37,9 @@ TEST(DbbuildLock, SecondBuilderIsRefused) {
         argv.insert(argv.end(), args.begin(), args.end());
         ProgramRun r = run_program(argv);
         EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.err, "tavlin-build: another tavlin-build is changing the database in " + dir.path +
-                             " (it holds " + dir.path + "/tavlin-build.lck); try again when it has finished;"
+        EXPECT_EQ(r.err, "tavlin-build: another tavlin-build is changing the database in " + dir.path + " (it holds " +
+                             dir.path +
+                             "/tavlin-build.lck); try again when it has finished;"
                              " nothing changed\n")
             << args[0];
     }
@@ -50,7 +53,8 @@ TEST(DbbuildLock, SecondBuilderIsRefused) {
 // Two builds of the same callsigns whose records lie in different orders,
 // swapped in over and over, while lookups run: every lookup must deliver the
 // record of the callsign it asked for, never a failure and never another's.
-TEST(DbbuildLock, RebuildLoopAgainstLookupLoop) {
+TEST(DbbuildLock, RebuildLoopAgainstLookupLoop)
+{
     ScratchDir dir;
     std::vector<std::string> calls = make_calls(120, 3);
     std::vector<std::string> reversed(calls.rbegin(), calls.rend());
@@ -71,9 +75,11 @@ TEST(DbbuildLock, RebuildLoopAgainstLookupLoop) {
         close(stop[1]);
         for (int i = 1;; ++i) {
             pollfd p = {stop[0], POLLIN, 0};
-            if (poll(&p, 1, 0) != 0) _exit(0);
+            if (poll(&p, 1, 0) != 0)
+                _exit(0);
             dbb_diag quiet;
-            if (dbb_build(dir.path, builds[i % 2], quiet) != DBB_OK) _exit(1);
+            if (dbb_build(dir.path, builds[i % 2], quiet) != DBB_OK)
+                _exit(1);
         }
     }
     close(stop[0]);
@@ -87,7 +93,8 @@ TEST(DbbuildLock, RebuildLoopAgainstLookupLoop) {
         char msg[256] = {};
         int rc = lookup::lkp_lookup(dir.path.c_str(), call.c_str(), &out, msg);
         if (rc != 0 || call != out.Call || "NAME" + call != out.LastName) {
-            if (wrong++ == 0) first_wrong = call + ": " + (rc != 0 ? std::string(msg) : std::string(out.Call));
+            if (wrong++ == 0)
+                first_wrong = call + ": " + (rc != 0 ? std::string(msg) : std::string(out.Call));
         }
         ++lookups;
     }

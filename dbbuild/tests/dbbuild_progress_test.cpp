@@ -19,26 +19,37 @@ struct LineCase {
     const char* expected;
 };
 
-TEST(ProgressLine, FiguresAndNarrowTerminals) {
+TEST(ProgressLine, FiguresAndNarrowTerminals)
+{
     const LineCase cases[] = {
         {"nothing known yet", {"reading", 0, 0, -1, -1}, 80, "reading: 0 records read, 0 written"},
-        {"everything", {"reading", 1234567, 0, 312000.4, 12}, 80,
+        {"everything",
+         {"reading", 1234567, 0, 312000.4, 12},
+         80,
          "reading: 1,234,567 records read, 0 written, 312,000 records/s, 12 s left"},
-        {"writing, rate rounded", {"writing", 1500000, 999, 2499.5, 75}, 80,
+        {"writing, rate rounded",
+         {"writing", 1500000, 999, 2499.5, 75},
+         80,
          "writing: 1,500,000 records read, 999 written, 2,500 records/s, 1 min 15 s left"},
-        {"rate known, time not", {"reading", 1000, 0, 100, -1}, 80,
+        {"rate known, time not",
+         {"reading", 1000, 0, 100, -1},
+         80,
          "reading: 1,000 records read, 0 written, 100 records/s"},
-        {"widest figures: no room for the rate at 80", {"writing", 1234567, 1234567, 1234567, 725}, 80,
+        {"widest figures: no room for the rate at 80",
+         {"writing", 1234567, 1234567, 1234567, 725},
+         80,
          "writing: 1,234,567 records read, 1,234,567 written, 12 min 05 s left"},
-        {"rate left off first", {"reading", 1234567, 0, 312000, 12}, 60,
+        {"rate left off first",
+         {"reading", 1234567, 0, 312000, 12},
+         60,
          "reading: 1,234,567 records read, 0 written, 12 s left"},
-        {"then the time left", {"reading", 1234567, 0, 312000, 12}, 45,
-         "reading: 1,234,567 records read, 0 written"},
-        {"then the records written", {"reading", 1234567, 0, 312000, 12}, 40,
-         "reading: 1,234,567 records read"},
+        {"then the time left", {"reading", 1234567, 0, 312000, 12}, 45, "reading: 1,234,567 records read, 0 written"},
+        {"then the records written", {"reading", 1234567, 0, 312000, 12}, 40, "reading: 1,234,567 records read"},
         {"then cut", {"reading", 1234567, 0, 312000, 12}, 21, "reading: 1,234,567 r"},
         {"no room at all", {"reading", 1, 0, -1, -1}, 0, ""},
-        {"a check writes nothing", {"checking", 5000, 0, 2000, 2, false}, 80,
+        {"a check writes nothing",
+         {"checking", 5000, 0, 2000, 2, false},
+         80,
          "checking: 5,000 records read, 2,000 records/s, 2 s left"},
     };
     for (const LineCase& c : cases) {
@@ -48,10 +59,10 @@ TEST(ProgressLine, FiguresAndNarrowTerminals) {
     }
 }
 
-TEST(ProgressLine, Durations) {
+TEST(ProgressLine, Durations)
+{
     const std::pair<long, const char*> cases[] = {
-        {0, "0 s"}, {59, "59 s"}, {60, "1 min 00 s"}, {3599, "59 min 59 s"}, {3600, "1 h 00 min"},
-        {7322, "2 h 02 min"},
+        {0, "0 s"}, {59, "59 s"}, {60, "1 min 00 s"}, {3599, "59 min 59 s"}, {3600, "1 h 00 min"}, {7322, "2 h 02 min"},
     };
     for (auto [s, text] : cases) EXPECT_EQ(dbb_progress_duration(s), text) << s;
 }
@@ -64,20 +75,23 @@ struct ProgressFixture : ::testing::Test {
     char* buf = nullptr;
     size_t len = 0;
     dbb_progress p;
-    void SetUp() override {
+    void SetUp() override
+    {
         fake_now = 10000;
         p.out = open_memstream(&buf, &len);
         ASSERT_NE(p.out, nullptr);
         p.now_ms = fake_clock;
         p.width = 100;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::fclose(p.out);
         std::free(buf);
     }
     // What was written since the last call.
     size_t seen = 0;
-    std::string fresh() {
+    std::string fresh()
+    {
         std::fflush(p.out);
         std::string s(buf + seen, len - seen);
         seen = len;
@@ -85,7 +99,8 @@ struct ProgressFixture : ::testing::Test {
     }
 };
 
-TEST_F(ProgressFixture, RedrawnAtMostOnceAnInterval) {
+TEST_F(ProgressFixture, RedrawnAtMostOnceAnInterval)
+{
     dbb_progress_begin_reading(&p, 1000);
     EXPECT_EQ(fresh(), "\rreading: 0 records read, 0 written\x1b[K") << "a phase shows at once";
     fake_now += 249;
@@ -108,7 +123,8 @@ TEST_F(ProgressFixture, RedrawnAtMostOnceAnInterval) {
         << "writing counts its own time and records";
 }
 
-TEST_F(ProgressFixture, ErasedBeforeMessagesAndDrawnAgain) {
+TEST_F(ProgressFixture, ErasedBeforeMessagesAndDrawnAgain)
+{
     dbb_progress_clear(&p);
     EXPECT_EQ(fresh(), "") << "nothing shown, nothing erased";
     dbb_progress_begin_reading(&p, 0);
@@ -119,18 +135,17 @@ TEST_F(ProgressFixture, ErasedBeforeMessagesAndDrawnAgain) {
     dbb_report(d, "in.csv:3: bad row");
     EXPECT_EQ(fresh(), "\r\x1b[Kin.csv:3: bad row\n") << "a message starts on a clean line";
     dbb_progress_read(&p, 10, 1);
-    EXPECT_EQ(fresh(), "\rreading: 1 records read, 0 written\x1b[K")
-        << "the line comes back at once after a message";
+    EXPECT_EQ(fresh(), "\rreading: 1 records read, 0 written\x1b[K") << "the line comes back at once after a message";
     fake_now += 5000;
     dbb_progress_read(&p, 10, 1);
-    EXPECT_EQ(fresh(), "\rreading: 2 records read, 0 written, 0 records/s\x1b[K")
-        << "unknown input size: no time left";
+    EXPECT_EQ(fresh(), "\rreading: 2 records read, 0 written, 0 records/s\x1b[K") << "unknown input size: no time left";
     dbb_progress_clear(&p);
     dbb_progress_clear(&p);
     EXPECT_EQ(fresh(), "\r\x1b[K") << "erased once";
 }
 
-TEST(Progress, NoTerminalNoOutput) {
+TEST(Progress, NoTerminalNoOutput)
+{
     // Without a terminal (or without a progress at all) every call is quiet.
     dbb_progress p;
     dbb_progress_begin_reading(&p, 10);

@@ -26,7 +26,8 @@ struct Seen {
 };
 Seen g_seen;
 
-int recording_handler(uint16_t deverr, uint16_t errcode, const uint8_t*) {
+int recording_handler(uint16_t deverr, uint16_t errcode, const uint8_t*)
+{
     ++g_seen.calls;
     g_seen.deverr = deverr;
     g_seen.code = errcode;
@@ -35,7 +36,8 @@ int recording_handler(uint16_t deverr, uint16_t errcode, const uint8_t*) {
 
 class DosFileErrors : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dos_reset();
         g_seen = {};
         dos_harderr(recording_handler);
@@ -46,19 +48,18 @@ protected:
 };
 
 // Runs op once on a file of the scratch directory; the result of the call.
-long run_op(DosOp op, const Scratch& dir) {
+long run_op(DosOp op, const Scratch& dir)
+{
     uint8_t buf[16] = {};
     switch (op) {
-    case DOS_OP_OPEN:
-        return dos_open(dir.file("data").c_str());
-    case DOS_OP_CREATE:
-        return dos_creat(dir.file("new").c_str());
-    default:
-        break;
+    case DOS_OP_OPEN: return dos_open(dir.file("data").c_str());
+    case DOS_OP_CREATE: return dos_creat(dir.file("new").c_str());
+    default: break;
     }
     int fh = op == DOS_OP_READ || op == DOS_OP_SEEK ? dos_open(dir.file("data").c_str())
                                                     : dos_creat(dir.file("out").c_str());
-    if (fh < 0) return -100;
+    if (fh < 0)
+        return -100;
     long r = 0;
     switch (op) {
     case DOS_OP_READ: r = dos_read(fh, buf, sizeof buf); break;
@@ -72,14 +73,15 @@ long run_op(DosOp op, const Scratch& dir) {
     return r;
 }
 
-TEST_F(DosFileErrors, InjectedFailuresAreRecordedAndDeviceErrorsReachTheHandler) {
+TEST_F(DosFileErrors, InjectedFailuresAreRecordedAndDeviceErrorsReachTheHandler)
+{
     struct Case {
         DosOp op;
         int err;
-        int handler_calls;     // 1 when the handler must be told
-        uint16_t deverr;       // error word given to it
-        uint16_t code;         // critical-error code given to it
-        int16_t exterror;      // extended error recorded
+        int handler_calls;  // 1 when the handler must be told
+        uint16_t deverr;    // error word given to it
+        uint16_t code;      // critical-error code given to it
+        int16_t exterror;   // extended error recorded
     } cases[] = {
         // Disk errors: data area, drive C:, bit 8 for a write.
         {DOS_OP_READ, EIO, 1, 0x0602, 0x0B, 19 + 0x0B},
@@ -116,7 +118,8 @@ TEST_F(DosFileErrors, InjectedFailuresAreRecordedAndDeviceErrorsReachTheHandler)
     }
 }
 
-TEST_F(DosFileErrors, OnlyTheNthCallFails) {
+TEST_F(DosFileErrors, OnlyTheNthCallFails)
+{
     dos_test_fail(DOS_OP_READ, 2, EIO);
     int fh = dos_open(dir.file("data").c_str());
     ASSERT_GE(fh, 0);
@@ -129,21 +132,23 @@ TEST_F(DosFileErrors, OnlyTheNthCallFails) {
     EXPECT_EQ(dos_close(fh), 0);
 }
 
-TEST_F(DosFileErrors, ShortReadStopsAsIfTheFileEndedThere) {
+TEST_F(DosFileErrors, ShortReadStopsAsIfTheFileEndedThere)
+{
     dos_test_short_read(2, 7);
     int fh = dos_open(dir.file("data").c_str());
     ASSERT_GE(fh, 0);
     uint8_t buf[100];
     EXPECT_EQ(dos_read(fh, buf, 100), 100);
-    EXPECT_EQ(dos_read(fh, buf, 100), 7);   // the shortened one
-    EXPECT_EQ(dos_read(fh, buf, 5), 5);     // shorter than the cap: whole
+    EXPECT_EQ(dos_read(fh, buf, 100), 7);  // the shortened one
+    EXPECT_EQ(dos_read(fh, buf, 5), 5);    // shorter than the cap: whole
     EXPECT_EQ(dos_read(fh, buf, 100), 100);
-    EXPECT_EQ(dos_errno, 0);                // a short read is no error
+    EXPECT_EQ(dos_errno, 0);  // a short read is no error
     EXPECT_EQ(g_seen.calls, 0);
     dos_close(fh);
 }
 
-TEST_F(DosFileErrors, FilesOnlyRefusesDirectoriesPipesAndDevicesWithoutWaiting) {
+TEST_F(DosFileErrors, FilesOnlyRefusesDirectoriesPipesAndDevicesWithoutWaiting)
+{
     ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
     for (const std::string& name : {dir.file("sub"), dir.file("pipe"), std::string("/dev/null")}) {
@@ -162,7 +167,8 @@ TEST_F(DosFileErrors, FilesOnlyRefusesDirectoriesPipesAndDevicesWithoutWaiting) 
     dos_close(fh);
 }
 
-TEST_F(DosFileErrors, FailedCloseStillReleasesTheHandle) {
+TEST_F(DosFileErrors, FailedCloseStillReleasesTheHandle)
+{
     dos_test_fail(DOS_OP_CLOSE, 1, EIO);
     int fh = dos_open(dir.file("data").c_str());
     ASSERT_GE(fh, 0);
@@ -171,7 +177,8 @@ TEST_F(DosFileErrors, FailedCloseStillReleasesTheHandle) {
     EXPECT_EQ(errno, EBADF);
 }
 
-TEST_F(DosFileErrors, CreateKeepsTheOldBytesUntilTheLengthIsSet) {
+TEST_F(DosFileErrors, CreateKeepsTheOldBytesUntilTheLengthIsSet)
+{
     int fh = dos_creat(dir.file("data").c_str());
     ASSERT_GE(fh, 0);
     EXPECT_EQ(dos_write(fh, "abc", 3), 3);

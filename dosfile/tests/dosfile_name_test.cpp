@@ -18,7 +18,8 @@ using namespace dosfile_test;
 
 class DosFileNames : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dos_reset();
         ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
         put_file(dir.file("sub/Index.HLP"), Bytes{'i'});
@@ -32,23 +33,24 @@ protected:
     Scratch dir;
 };
 
-TEST_F(DosFileNames, LastComponentIsMatchedIgnoringCase) {
+TEST_F(DosFileNames, LastComponentIsMatchedIgnoringCase)
+{
     const std::string sub = dir.file("sub/");
     struct Case {
         std::string path;
-        const char* found;   // null: refused
+        const char* found;  // null: refused
     } cases[] = {
-        {sub + "readme", "readme"},              // exists as written
+        {sub + "readme", "readme"},  // exists as written
         {sub + "README", "readme"},
         {sub + "index.hlp", "Index.HLP"},
         {sub + "INDEX.HLP", "Index.HLP"},
-        {sub + "tWiN", "TWIN"},                   // 'T' < 't': "TWIN" sorts first
-        {sub + "twin", "twin"},                   // as written beats folding
-        {sub + "index.hl", nullptr},             // no prefix matches
+        {sub + "tWiN", "TWIN"},       // 'T' < 't': "TWIN" sorts first
+        {sub + "twin", "twin"},       // as written beats folding
+        {sub + "index.hl", nullptr},  // no prefix matches
         {sub + "index.hlpx", nullptr},
-        {dir.file("SUB/readme"), nullptr},       // the directory is not folded
-        {dir.file("SUB/"), nullptr},             // no last component
-        {sub + ".", "."},                        // exists as written
+        {dir.file("SUB/readme"), nullptr},  // the directory is not folded
+        {dir.file("SUB/"), nullptr},        // no last component
+        {sub + ".", "."},                   // exists as written
         {sub + "nothere/..", nullptr},
         {"", nullptr},
     };
@@ -68,18 +70,20 @@ TEST_F(DosFileNames, LastComponentIsMatchedIgnoringCase) {
     }
 }
 
-TEST_F(DosFileNames, ResultThatDoesNotFitIsRefusedAndOutLeftAlone) {
+TEST_F(DosFileNames, ResultThatDoesNotFitIsRefusedAndOutLeftAlone)
+{
     const std::string path = dir.file("sub/README");
     const std::string want = dir.file("sub/readme");
     char out[512];
     std::strcpy(out, "untouched");
-    EXPECT_EQ(dos_find_name(path.c_str(), out, want.size()), -1);   // no room for the NUL
+    EXPECT_EQ(dos_find_name(path.c_str(), out, want.size()), -1);  // no room for the NUL
     EXPECT_STREQ(out, "untouched");
     EXPECT_EQ(dos_find_name(path.c_str(), out, want.size() + 1), 0);
     EXPECT_EQ(std::string(out), want);
 }
 
-TEST_F(DosFileNames, NameWithoutDirectoryIsLookedUpInTheWorkingDirectory) {
+TEST_F(DosFileNames, NameWithoutDirectoryIsLookedUpInTheWorkingDirectory)
+{
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     ASSERT_EQ(chdir(dir.file("sub").c_str()), 0);
@@ -90,7 +94,8 @@ TEST_F(DosFileNames, NameWithoutDirectoryIsLookedUpInTheWorkingDirectory) {
     EXPECT_STREQ(out, "Index.HLP");
 }
 
-TEST_F(DosFileNames, OpenAndCreateFindTheNameOnlyWhenAsked) {
+TEST_F(DosFileNames, OpenAndCreateFindTheNameOnlyWhenAsked)
+{
     const std::string upper = dir.file("sub/README");
     EXPECT_EQ(dos_open(upper.c_str()), -1);
     EXPECT_EQ(dos_errno, ENOENT);

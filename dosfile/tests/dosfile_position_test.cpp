@@ -16,13 +16,15 @@ namespace {
 
 using namespace dosfile_test;
 
-Bytes pattern(size_t n, int salt) {
+Bytes pattern(size_t n, int salt)
+{
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(salt)) % 251);
     return b;
 }
 
-TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
+TEST(DosFile, ReadsFollowPositioningsAndEarlierReads)
+{
     dos_reset();
     Scratch dir;
     const Bytes a = pattern(3000, 1);
@@ -30,11 +32,11 @@ TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
 
     struct Step {
         const char* what;
-        bool seek;           // position to offset, else read n bytes
+        bool seek;  // position to offset, else read n bytes
         uint64_t offset;
         size_t n;
-        long result;         // seek: 0 or -1; read: bytes read
-        size_t from;         // read: where the bytes must come from
+        long result;  // seek: 0 or -1; read: bytes read
+        size_t from;  // read: where the bytes must come from
     } steps[] = {
         {"first read, never positioned", false, 0, 10, 10, 0},
         {"the read goes on", false, 0, 5, 5, 10},
@@ -66,8 +68,7 @@ TEST(DosFile, ReadsFollowPositioningsAndEarlierReads) {
         Bytes buf(s.n, 0xEE);
         long got = dos_read(fh, buf.data(), s.n);
         ASSERT_EQ(got, s.result) << s.what;
-        for (long i = 0; i < got; ++i)
-            ASSERT_EQ(buf[size_t(i)], a[s.from + size_t(i)]) << s.what << ", byte " << i;
+        for (long i = 0; i < got; ++i) ASSERT_EQ(buf[size_t(i)], a[s.from + size_t(i)]) << s.what << ", byte " << i;
     }
     dos_close(fh);
 

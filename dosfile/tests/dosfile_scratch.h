@@ -15,11 +15,13 @@ namespace dosfile_test {
 using Bytes = std::vector<uint8_t>;
 using Scratch = ScratchDir;
 
-inline void put_file(const std::string& path, const Bytes& bytes) {
+inline void put_file(const std::string& path, const Bytes& bytes)
+{
     write_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-inline Bytes get_file(const std::string& path) {
+inline Bytes get_file(const std::string& path)
+{
     std::string text = read_file(path);
     return Bytes(text.begin(), text.end());
 }

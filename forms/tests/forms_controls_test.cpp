@@ -12,7 +12,8 @@ using Controls = FormsTest;
 
 int16_t add_window(WindowSet* set) { return ctl_add_window(set, 0, 10, 5, 40, 14, 0x07, 0x0F, 1); }
 
-TEST_F(Controls, PictureShowsItsSecondPageWhileOn) {
+TEST_F(Controls, PictureShowsItsSecondPageWhileOn)
+{
     add_window(&set);
     // Two pages of 3x2; a zero byte ends the first page's second row.
     const char cells[] = "abcd\0fABCDEF";
@@ -29,12 +30,13 @@ TEST_F(Controls, PictureShowsItsSecondPageWhileOn) {
     EXPECT_EQ(attr_at(12, 7), 0x4F) << "on colour with the focus foreground";
 }
 
-TEST_F(Controls, ScrollBarGeometry) {
+TEST_F(Controls, ScrollBarGeometry)
+{
     add_window(&set);
     const char* glyphs = "<>^v.#";
-    ctl_add_scrollbar(&set, 0, 0, 1, 1, 1, 12, 0, 0x17, 0x17, 0x1E, glyphs);    // 1: vertical
-    ctl_add_scrollbar(&set, 0, 0, 3, 1, 30, 1, 0, 0x17, 0x17, 0x1E, glyphs);    // 2: horizontal
-    ctl_add_scrollbar(&set, 0, 0, 3, 3, 1, 1, 0, 0x17, 0x17, 0x1E, glyphs);     // 3: 1x1 counts as vertical
+    ctl_add_scrollbar(&set, 0, 0, 1, 1, 1, 12, 0, 0x17, 0x17, 0x1E, glyphs);  // 1: vertical
+    ctl_add_scrollbar(&set, 0, 0, 3, 1, 30, 1, 0, 0x17, 0x17, 0x1E, glyphs);  // 2: horizontal
+    ctl_add_scrollbar(&set, 0, 0, 3, 3, 1, 1, 0, 0x17, 0x17, 0x1E, glyphs);   // 3: 1x1 counts as vertical
     ctl_set_scroll(&set, 1, 99, 10, 100);
     ctl_set_scroll(&set, 2, 0, 10, 0);
     ctl_set_scroll(&set, 4, 5, 5, 5) /* no such item: ignored */;
@@ -48,7 +50,9 @@ TEST_F(Controls, ScrollBarGeometry) {
     EXPECT_NE(ch_at(13, 9), '#') << "and a bar without track cells draws no thumb";
 
     ScrollData d{};
-    struct Case { int32_t pos, range, want; };
+    struct Case {
+        int32_t pos, range, want;
+    };
     const Case cases[] = {{-5, 10, 0}, {10, 10, 9}, {3, 10, 3}, {7, 0, 0}, {7, -3, 0}, {INT32_MAX, 100, 99}};
     for (const Case& c : cases) {
         d.pos = c.pos;
@@ -58,7 +62,8 @@ TEST_F(Controls, ScrollBarGeometry) {
     }
 }
 
-TEST_F(Controls, SettersReplaceTextsAndStrings) {
+TEST_F(Controls, SettersReplaceTextsAndStrings)
+{
     add_window(&set);
     ctl_add_button(&set, 'A', IF_ENABLED, 0, 2, 2, 10, 1, 0, 0x70, 0x74, 0x03, 0x04, 1, 0, "Abc");
     ctl_add_check(&set, 'B', IF_ENABLED, 0, 2, 4, 10, 1, 0, 0x70, 0x74, 0x0F, 1, 'x', 0, "[ ] B");
@@ -98,7 +103,8 @@ TEST_F(Controls, SettersReplaceTextsAndStrings) {
     EXPECT_TRUE(set.items[1].flags & IF_ON);
 }
 
-TEST_F(Controls, ItemsWithoutTheirRecordsAreHarmless) {
+TEST_F(Controls, ItemsWithoutTheirRecordsAreHarmless)
+{
     add_window(&set);
     wn_alloc_fail_after(0);
     EXPECT_EQ(ctl_add_button(&set, 'A', IF_ENABLED | IF_TABSTOP | IF_EXIT, 0, 2, 2, 8, 1, 1, 0, 0, 0, 0, 0, 0, "A"), 1);
@@ -110,8 +116,8 @@ TEST_F(Controls, ItemsWithoutTheirRecordsAreHarmless) {
     for (int i = 1; i <= 5; i++) EXPECT_EQ(set.items[i].data, nullptr) << "item " << i;
     set_assign_groups(&set);
     ASSERT_EQ(set_open_window(&set, 0), 1);
-    EXPECT_EQ(run(0, FRM_AUTO_EDIT, Script{key('b'), key('c'), key('e'), key(KBD_TAB), press(13, 10), release(13, 10),
-                                             key('a')}),
+    EXPECT_EQ(run(0, FRM_AUTO_EDIT,
+                  Script{key('b'), key('c'), key('e'), key(KBD_TAB), press(13, 10), release(13, 10), key('a')}),
               1);
     ctl_set_scroll(&set, 4, 1, 1, 1);
     ctl_set_button_text(&set.items[1], "x");
@@ -122,18 +128,21 @@ TEST_F(Controls, ItemsWithoutTheirRecordsAreHarmless) {
 class Editor : public FormsTest {
 protected:
     Window win{};
-    void SetUp() override {
+    void SetUp() override
+    {
         FormsTest::SetUp();
         ASSERT_EQ(wn_create(10, 5, 69, 12, 1, 1, &win), 0);
         win.attr = 0x07;
         wn_paint(&win);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         wn_destroy(&win);
         fld_reset();
         FormsTest::TearDown();
     }
-    int16_t edit(char* value, const char* templ, const char* pic, uint16_t options, int16_t width, const Script& s) {
+    int16_t edit(char* value, const char* templ, const char* pic, uint16_t options, int16_t width, const Script& s)
+    {
         queue_script(s);
         win.cur_x = 2;
         win.cur_y = 1;
@@ -141,10 +150,14 @@ protected:
     }
 };
 
-TEST_F(Editor, ExitKeys) {
-    struct Case { int key; int16_t code; };
-    const Case cases[] = {{KBD_TAB, 9}, {KBD_ENTER, 13}, {KBD_ESC, 27}, {KBD_UP, 0x148}, {KBD_PGUP, 0x149},
-                          {KBD_DOWN, 0x150}, {KBD_PGDN, 0x151}};
+TEST_F(Editor, ExitKeys)
+{
+    struct Case {
+        int key;
+        int16_t code;
+    };
+    const Case cases[] = {{KBD_TAB, 9},      {KBD_ENTER, 13},   {KBD_ESC, 27},    {KBD_UP, 0x148},
+                          {KBD_PGUP, 0x149}, {KBD_DOWN, 0x150}, {KBD_PGDN, 0x151}};
     for (const Case& c : cases) {
         char value[8] = "ab";
         EXPECT_EQ(edit(value, "____", "****", 0, 4, {key('x'), key(KBD_F1), key(0x11F), key(c.key)}), c.code);
@@ -153,7 +166,8 @@ TEST_F(Editor, ExitKeys) {
     }
 }
 
-TEST_F(Editor, LongestPicture) {
+TEST_F(Editor, LongestPicture)
+{
     std::string pic(300, '*'), templ(300, '.');
     std::string value(300, 'v');
     std::vector<char> buf(value.begin(), value.end());
@@ -170,15 +184,19 @@ TEST_F(Editor, LongestPicture) {
 }
 
 std::vector<int> g_phases;
-void record_phase(char*, const char*, const char*, int16_t, int16_t, int16_t phase, uint8_t* kind, Window*) {
+void record_phase(char*, const char*, const char*, int16_t, int16_t, int16_t phase, uint8_t* kind, Window*)
+{
     g_phases.push_back(phase);
-    if (phase == FLD_PHASE_INPUT && *kind == 1) *kind = 0;   // a press reads as the key in kbd_key
+    if (phase == FLD_PHASE_INPUT && *kind == 1)
+        *kind = 0;  // a press reads as the key in kbd_key
 }
-int no_digits(char* buffer, const char*, const char*, int16_t d, int16_t, Window*) {
+int no_digits(char* buffer, const char*, const char*, int16_t d, int16_t, Window*)
+{
     return buffer[d] < '0' || buffer[d] > '9';
 }
 
-TEST_F(Editor, HooksAndValidation) {
+TEST_F(Editor, HooksAndValidation)
+{
     g_phases.clear();
     fld_set_hook(record_phase);
     fld_set_validator(no_digits);
@@ -196,7 +214,8 @@ TEST_F(Editor, HooksAndValidation) {
     EXPECT_STREQ(other, "a____");
 }
 
-TEST_F(Editor, CapitalizeAndStrip) {
+TEST_F(Editor, CapitalizeAndStrip)
+{
     char value[16] = "";
     EXPECT_EQ(edit(value, "__________", "**********", FLD_CAPITALIZE | FLD_STRIP, 10, text("mY nAME") + Script{key(9)}),
               9);

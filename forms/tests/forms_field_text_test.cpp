@@ -10,28 +10,35 @@
 
 namespace {
 
-std::string merged(const char* value, const char* templ, const char* pic, int* fill = nullptr) {
+std::string merged(const char* value, const char* templ, const char* pic, int* fill = nullptr)
+{
     char out[FLD_MAX_LENGTH + 1];
     int f = fld_merge(value, templ, pic, out);
-    if (fill) *fill = f;
+    if (fill)
+        *fill = f;
     return out;
 }
-std::string merged_right(const char* value, const char* templ, const char* pic) {
+std::string merged_right(const char* value, const char* templ, const char* pic)
+{
     char out[FLD_MAX_LENGTH + 1];
     fld_merge_right(value, templ, pic, out);
     return out;
 }
 
-TEST(FieldText, Merge) {
-    struct Case { const char *value, *templ, *pic, *want; int fill; };
+TEST(FieldText, Merge)
+{
+    struct Case {
+        const char *value, *templ, *pic, *want;
+        int fill;
+    };
     const Case cases[] = {
         {"010203", "__/__/__", "## ## ##", "01/02/03", 8},
-        {"01/02/03", "__/__/__", "## ## ##", "01/02/03", 8},   // literals in the value are taken
+        {"01/02/03", "__/__/__", "## ## ##", "01/02/03", 8},  // literals in the value are taken
         {"01", "__/__/__", "## ## ##", "01/__/__", 2},
         {"ab", "____", "****", "ab__", 2},
         {"", "____", "****", "____", 0},
-        {"abcdef", "____", "****", "abcd", 4},                  // a longer value is cut
-        {"ab", "__", "****", "ab", 2},                          // a short template ends the output
+        {"abcdef", "____", "****", "abcd", 4},  // a longer value is cut
+        {"ab", "__", "****", "ab", 2},          // a short template ends the output
     };
     for (const Case& c : cases) {
         int fill;
@@ -43,8 +50,13 @@ TEST(FieldText, Merge) {
     EXPECT_EQ(merged_right("1234567", "_____", "#####"), "34567") << "the right end stays";
 }
 
-TEST(FieldText, PictureClasses) {
-    struct Case { char pic; const char* accepted; const char* refused; };
+TEST(FieldText, PictureClasses)
+{
+    struct Case {
+        char pic;
+        const char* accepted;
+        const char* refused;
+    };
     const Case cases[] = {
         {'#', "0123456789", "a+. \xE9"},
         {'9', "09+-.Ee", "aF \xB0"},
@@ -64,7 +76,8 @@ TEST(FieldText, PictureClasses) {
         }
         for (const char* p = c.refused; *p; p++) {
             char ch = *p;
-            EXPECT_EQ(fld_accepts(&ch, c.pic), 0) << "'" << c.pic << "' refuses " << int(static_cast<unsigned char>(*p));
+            EXPECT_EQ(fld_accepts(&ch, c.pic), 0)
+                << "'" << c.pic << "' refuses " << int(static_cast<unsigned char>(*p));
         }
     }
     char ch = 'a';
@@ -87,7 +100,8 @@ struct Edit {
     const char* want;
 };
 
-TEST(FieldText, LiteralPreservingMoves) {
+TEST(FieldText, LiteralPreservingMoves)
+{
     const Edit cases[] = {
         {"insert slot", fld_insert_slot, "abcd", "____", "****", 1, "abbc"},
         {"insert slot over a literal", fld_insert_slot, "12/34", "__/__", "## ##", 1, "12/23"},
@@ -112,8 +126,12 @@ TEST(FieldText, LiteralPreservingMoves) {
     EXPECT_STREQ(buf, "12/3_");
 }
 
-TEST(FieldText, CleanUpAndCapitals) {
-    struct Case { void (*apply)(char*, const char*); const char *buffer, *templ, *want; };
+TEST(FieldText, CleanUpAndCapitals)
+{
+    struct Case {
+        void (*apply)(char*, const char*);
+        const char *buffer, *templ, *want;
+    };
     const Case cases[] = {
         {fld_trim_trailing, "ab__", "____", "ab"},
         {fld_trim_trailing, "a_b_", "____", "a_b"},

@@ -9,17 +9,20 @@ namespace {
 using WindowSets = FormsTest;
 
 // Adds n buttons labelled by their number; returns false when one failed.
-bool add_numbered(WindowSet* set, int n) {
+bool add_numbered(WindowSet* set, int n)
+{
     for (int i = 0; i < n; i++) {
         char label[12];
         std::snprintf(label, sizeof label, "%d", i);
-        if (ctl_add_button(set, 0, 0, 0, 1, 1, 6, 1, 0, 0x70, 0x74, 0x03, 0x04, 1, 0, label) < 0) return false;
+        if (ctl_add_button(set, 0, 0, 0, 1, 1, 6, 1, 0, 0x70, 0x74, 0x03, 0x04, 1, 0, label) < 0)
+            return false;
     }
     return true;
 }
 std::string label_of(const WindowSet& s, int i) { return static_cast<ButtonData*>(s.items[i].data)->text; }
 
-TEST_F(WindowSets, TheTableGrowsAndShrinksInStepsOf32) {
+TEST_F(WindowSets, TheTableGrowsAndShrinksInStepsOf32)
+{
     ASSERT_TRUE(add_numbered(&set, 32));
     SetItem* first_table = set.items;
     ASSERT_EQ(ctl_add_button(&set, 0, 0, 0, 1, 1, 6, 1, 0, 0, 0, 0, 0, 0, 0, "32"), 32) << "the 33rd item";
@@ -36,7 +39,8 @@ TEST_F(WindowSets, TheTableGrowsAndShrinksInStepsOf32) {
     EXPECT_EQ(set_free(&set), 0) << "an empty set";
 }
 
-TEST_F(WindowSets, InsertionShiftsTheItemsBehind) {
+TEST_F(WindowSets, InsertionShiftsTheItemsBehind)
+{
     ASSERT_TRUE(add_numbered(&set, 3));
     EXPECT_EQ(set_add_item(&set, 0), 0);
     EXPECT_EQ(set.items[0].data, nullptr) << "a new item is zeroed";
@@ -52,7 +56,8 @@ TEST_F(WindowSets, InsertionShiftsTheItemsBehind) {
 
 // Every allocation failing in turn: adds report -1 or a missing record, the
 // set keeps its table and items, and everything still draws and runs.
-TEST_F(WindowSets, RunningOutOfMemoryLeavesTheSetUsable) {
+TEST_F(WindowSets, RunningOutOfMemoryLeavesTheSetUsable)
+{
     for (int budget = 0; budget < 40; budget++) {
         SCOPED_TRACE(testing::Message() << "allocations allowed: " << budget);
         SetUp();
@@ -83,16 +88,17 @@ TEST_F(WindowSets, RunningOutOfMemoryLeavesTheSetUsable) {
     }
 }
 
-TEST_F(WindowSets, GroupsFollowPanelsAndShadows) {
-    ctl_add_window(&set, 0, 0, 0, 60, 20, 0x07, 0x07, 1);                          // 0
-    ctl_add_panel(&set, 0, 0, 0, 2, 2, 30, 10, 0x20, 0);                            // 1
-    ctl_add_panel(&set, 0, 0, 0, 4, 4, 10, 3, 0x30, 1);                             // 2 inside 1
-    ctl_add_check(&set, 0, 0, 0, 4, 4, 10, 2, 0, 0, 0, 0, 1, 4, 0, "[ ] a");        // 3 inside 2
-    ctl_add_check(&set, 0, 0, 0, 4, 6, 11, 1, 1, 0, 0, 0, 1, 4, 0, "[ ] b");        // 4 its shadow leaves 2: in 1
-    ctl_add_check(&set, 0, 0, 0, 40, 2, 10, 1, 0, 0, 0, 0, 1, 4, 0, "[ ] c");       // 5 in no panel
-    ctl_add_check(&set, 0, 0, 0, 4, 6, 11, 1, 0, 0, 0, 0, 1, 4, 0, "[ ] d");        // 6 fits the shadowed panel 2
-    ctl_add_window(&set, 0, 0, 0, 10, 10, 0x07, 0x07, 1);                           // 7
-    ctl_add_check(&set, 0, 0, 0, 4, 6, 3, 1, 0, 0, 0, 0, 1, 4, 0, "[ ]");           // 8 the new window's
+TEST_F(WindowSets, GroupsFollowPanelsAndShadows)
+{
+    ctl_add_window(&set, 0, 0, 0, 60, 20, 0x07, 0x07, 1);                      // 0
+    ctl_add_panel(&set, 0, 0, 0, 2, 2, 30, 10, 0x20, 0);                       // 1
+    ctl_add_panel(&set, 0, 0, 0, 4, 4, 10, 3, 0x30, 1);                        // 2 inside 1
+    ctl_add_check(&set, 0, 0, 0, 4, 4, 10, 2, 0, 0, 0, 0, 1, 4, 0, "[ ] a");   // 3 inside 2
+    ctl_add_check(&set, 0, 0, 0, 4, 6, 11, 1, 1, 0, 0, 0, 1, 4, 0, "[ ] b");   // 4 its shadow leaves 2: in 1
+    ctl_add_check(&set, 0, 0, 0, 40, 2, 10, 1, 0, 0, 0, 0, 1, 4, 0, "[ ] c");  // 5 in no panel
+    ctl_add_check(&set, 0, 0, 0, 4, 6, 11, 1, 0, 0, 0, 0, 1, 4, 0, "[ ] d");   // 6 fits the shadowed panel 2
+    ctl_add_window(&set, 0, 0, 0, 10, 10, 0x07, 0x07, 1);                      // 7
+    ctl_add_check(&set, 0, 0, 0, 4, 6, 3, 1, 0, 0, 0, 0, 1, 4, 0, "[ ]");      // 8 the new window's
     set_assign_groups(&set);
     const int16_t want[] = {0, 0, 1, 2, 1, 0, 2, 0, 7};
     for (int i = 1; i < 9; i++)
@@ -101,30 +107,29 @@ TEST_F(WindowSets, GroupsFollowPanelsAndShadows) {
         }
 }
 
-TEST_F(WindowSets, HitTestFindsTheLastChildUnderTheCell) {
+TEST_F(WindowSets, HitTestFindsTheLastChildUnderTheCell)
+{
     ASSERT_EQ(search_dialog_build(&set), 1);
     set_move_window(&set, 0, 5, 3);
     EXPECT_EQ(set_hit_test(&set, 0, 10, 10), 0) << "a closed window has no children to hit";
     ASSERT_EQ(set_open_window(&set, 0), 1);
-    struct Case { int x, y; int16_t item; };
+    struct Case {
+        int x, y;
+        int16_t item;
+    };
     const Case cases[] = {
-        {3, 3, SD_FORWARD},      // the check box lies over its panel
-        {16, 3, SD_FORWARD},
-        {17, 3, 0},              // the panel's shadow is not part of it
-        {21, 4, SD_GLOBAL},
-        {12, 1, SD_FIELD},
-        {31, 1, SD_FIELD},
-        {32, 1, 0},
-        {0, 0, 0},               // the frame
-        {3, 8, SD_CANCEL},
-        {38, 10, 0},
+        {3, 3, SD_FORWARD},               // the check box lies over its panel
+        {16, 3, SD_FORWARD}, {17, 3, 0},  // the panel's shadow is not part of it
+        {21, 4, SD_GLOBAL},  {12, 1, SD_FIELD}, {31, 1, SD_FIELD}, {32, 1, 0}, {0, 0, 0},  // the frame
+        {3, 8, SD_CANCEL},   {38, 10, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(set_hit_test(&set, 0, static_cast<int16_t>(5 + c.x), static_cast<int16_t>(3 + c.y)), c.item)
             << c.x << "," << c.y;
 }
 
-TEST_F(WindowSets, OpeningAndClosing) {
+TEST_F(WindowSets, OpeningAndClosing)
+{
     pc_test_fill_pattern();
     const uint8_t under = ch_at(20, 7);
     ASSERT_EQ(search_dialog_build(&set), 1);

@@ -24,7 +24,7 @@
 // One step of an input script.
 struct Ev {
     enum Kind { Key, Move, Press, Release, RightPress, Wait } kind;
-    int a = 0, b = 0;   // key code; or column, row; or passes
+    int a = 0, b = 0;  // key code; or column, row; or passes
 };
 inline Ev key(int code) { return {Ev::Key, code}; }
 inline Ev move(int col, int row) { return {Ev::Move, col, row}; }
@@ -35,12 +35,14 @@ inline Ev wait(int passes) { return {Ev::Wait, passes}; }
 using Script = std::vector<Ev>;
 
 // Typed text as a run of key steps.
-inline Script text(const std::string& s) {
+inline Script text(const std::string& s)
+{
     Script out;
     for (unsigned char c : s) out.push_back(key(c));
     return out;
 }
-inline Script operator+(Script a, const Script& b) {
+inline Script operator+(Script a, const Script& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -48,14 +50,16 @@ inline Script operator+(Script a, const Script& b) {
 inline Script click(int col, int row) { return {press(col, row), release(col, row)}; }
 
 // Driver units per text cell (the console reads rows in con_cell_height units).
-inline void queue_script(const Script& script) {
+inline void queue_script(const Script& script)
+{
     for (const Ev& e : script) {
         int ux = e.a * 8, uy = e.b * con_cell_height;
         switch (e.kind) {
         case Ev::Key:
             pc_headless_queue_key(e.a < 0x100 ? static_cast<uint16_t>(e.a) : static_cast<uint16_t>((e.a - 0x100) << 8));
             break;
-        case Ev::Move: case Ev::Release: pc_headless_queue_mouse(ux, uy, 0); break;
+        case Ev::Move:
+        case Ev::Release: pc_headless_queue_mouse(ux, uy, 0); break;
         case Ev::Press: pc_headless_queue_mouse(ux, uy, 1); break;
         case Ev::RightPress: pc_headless_queue_mouse(ux, uy, 2); break;
         case Ev::Wait: pc_headless_queue_wait(e.a); break;
@@ -65,7 +69,8 @@ inline void queue_script(const Script& script) {
 
 class FormsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(pc_test_start(25), 0);
         forms_reset();
         pc_mouse_set_installed(true);
@@ -73,12 +78,14 @@ protected:
         ASSERT_NE(mou_present, 0);
         // The pointer starts off every window, in the bottom-right corner.
         pc_mouse_report(79 * 8, 24 * con_cell_height, 0);
-        pc_clock_advance(10);   // past the start-up window of the mouse poll rate limit
+        pc_clock_advance(10);  // past the start-up window of the mouse poll rate limit
         set = WindowSet{};
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (int16_t i = 0; i < set.count; i++)
-            if (set.items[i].type == ITEM_WINDOW) set_close_window(&set, i);
+            if (set.items[i].type == ITEM_WINDOW)
+                set_close_window(&set, i);
         set_free(&set);
         EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
         wn_alloc_fail_after(-1);
@@ -92,7 +99,8 @@ public:
     static uint8_t attr_at(int col, int row) { return pc_test_attr(col, row); }
     // Characters of screen rows top..bottom, columns left..right, as the
     // glyphs of code page 437 in UTF-8.
-    static std::vector<std::string> chars(int left, int top, int right, int bottom) {
+    static std::vector<std::string> chars(int left, int top, int right, int bottom)
+    {
         std::vector<std::string> rows;
         for (int r = top; r <= bottom; r++) {
             std::vector<std::string> cells = screen_row_cells(r);
@@ -104,7 +112,8 @@ public:
     }
     // Attributes of the same cells, one letter each through legend
     // ("a=17 b=30 ..."); an attribute missing from it shows as '?'.
-    static std::vector<std::string> attrs(int left, int top, int right, int bottom, const std::string& legend) {
+    static std::vector<std::string> attrs(int left, int top, int right, int bottom, const std::string& legend)
+    {
         std::map<int, char> letter;
         for (size_t i = 0; i + 3 < legend.size() + 1; i++) {
             if (legend[i + 1] == '=' && i + 3 < legend.size() + 1) {
@@ -124,14 +133,16 @@ public:
         return rows;
     }
     // Queues the script and runs the form over the window item at index.
-    int16_t run(int16_t index, uint16_t options, const Script& script) {
+    int16_t run(int16_t index, uint16_t options, const Script& script)
+    {
         queue_script(script);
         return frm_run(&set, index, options);
     }
 };
 
 // Prints a grid one row a line, for failure messages.
-inline std::string show_grid(const std::vector<std::string>& rows) {
+inline std::string show_grid(const std::vector<std::string>& rows)
+{
     std::string s;
     for (const auto& r : rows) s += "|" + r + "|\n";
     return s;

@@ -7,7 +7,8 @@
 #include "testing/scratch_dir.h"
 
 // Writes the snapshot into dir; its path, or "" when it could not be written.
-inline std::string write_caller_screen(const ScratchDir& dir) {
+inline std::string write_caller_screen(const ScratchDir& dir)
+{
     std::string data = {25, 80, 10, 3};
     for (int row = 0; row < 25; row++) {
         std::string line = row == 3 ? "C:\\> edit  PRINT statement" : "caller row " + std::to_string(row);

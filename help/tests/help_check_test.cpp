@@ -18,21 +18,22 @@ using Lines = std::vector<std::string>;
 
 class HelpCheck : public HelpTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HelpTest::SetUp();
         enter_scratch();
         unsetenv("KOVHELP");
         put_file("OTHER.HLP", "Intro\nTopic Two\n");
     }
     // The findings for name as printed, and the number of errors.
-    Lines check(const std::string& name, int* errors = nullptr) {
+    Lines check(const std::string& name, int* errors = nullptr)
+    {
         std::vector<HlpFinding> findings;
         const int n = hlp_check_file(name, &findings);
         if (errors)
             *errors = n;
         Lines text;
-        for (const HlpFinding& f : findings)
-            text.push_back(hlp_finding_text(f));
+        for (const HlpFinding& f : findings) text.push_back(hlp_finding_text(f));
         return text;
     }
 };
@@ -40,66 +41,100 @@ protected:
 const std::string bytes_note = "A.HLP: note: read byte for byte as PC characters (code page 437)";
 const std::string utf8_note = "A.HLP: note: read as UTF-8, each character shown as its PC character";
 
-TEST_F(HelpCheck, EachKindOfFinding) {
+TEST_F(HelpCheck, EachKindOfFinding)
+{
     const std::string long_line = std::string(300, 'x') + "\n";
-    std::string keywords_line;   // 12 keywords of 15 characters: 180, and 264 written in
-    for (int i = 0; i < 12; i++)
-        keywords_line += "`KEYWORD(ab,T);";
+    std::string keywords_line;  // 12 keywords of 15 characters: 180, and 264 written in
+    for (int i = 0; i < 12; i++) keywords_line += "`KEYWORD(ab,T);";
     const struct {
         const char* name;
         std::string text;
         mode_t mode;
-        Lines findings;   // after the reading note
+        Lines findings;  // after the reading note
     } cases[] = {
         {"clean", "`KEYWORD(Go,Topic); and `COLOR(RED,);red`CO();\nTopic\n", 0644, {}},
-        {"target found nowhere", "`KEYWORD(Go,Nowhere);\n", 0644,
+        {"target found nowhere",
+         "`KEYWORD(Go,Nowhere);\n",
+         0644,
          {"A.HLP:1: error: keyword \"Go\": its target \"Nowhere\" is found nowhere in this file"}},
-        {"a target only on the keyword's own line is not found", "x\nSee `KEYWORD(Self,Self);\n", 0644,
+        {"a target only on the keyword's own line is not found",
+         "x\nSee `KEYWORD(Self,Self);\n",
+         0644,
          {"A.HLP:2: error: keyword \"Self\": its target \"Self\" is found nowhere in this file"}},
         {"another file's target", "`KEYWORD(Go,[OTHER.HLP]Topic Two);\n", 0644, {}},
         {"another file, named in any case", "`KEYWORD(Go,[other.hlp]Topic);\n", 0644, {}},
-        {"a file that does not exist", "\n`KEYWORD(Go,[MISSING.HLP]X);\n", 0644,
+        {"a file that does not exist",
+         "\n`KEYWORD(Go,[MISSING.HLP]X);\n",
+         0644,
          {"A.HLP:2: error: keyword \"Go\": the help file \"MISSING.HLP\" does not exist"}},
-        {"a target missing from the other file", "`KEYWORD(Go,[OTHER.HLP]Absent);\n", 0644,
+        {"a target missing from the other file",
+         "`KEYWORD(Go,[OTHER.HLP]Absent);\n",
+         0644,
          {"A.HLP:1: error: keyword \"Go\": its target \"Absent\" is not in \"OTHER.HLP\""}},
-        {"the other file's first line is passed over, as the viewer does", "`KEYWORD(Go,[OTHER.HLP]Intro);\n",
-         0644, {"A.HLP:1: error: keyword \"Go\": its target \"Intro\" is not in \"OTHER.HLP\""}},
-        {"unknown command", "`FOO(bar);x\n", 0644,
+        {"the other file's first line is passed over, as the viewer does",
+         "`KEYWORD(Go,[OTHER.HLP]Intro);\n",
+         0644,
+         {"A.HLP:1: error: keyword \"Go\": its target \"Intro\" is not in \"OTHER.HLP\""}},
+        {"unknown command",
+         "`FOO(bar);x\n",
+         0644,
          {"A.HLP:1: error: unknown command \"FOO\": its arguments show as text"}},
-        {"no opening parenthesis", "text `BOLD\n", 0644,
+        {"no opening parenthesis",
+         "text `BOLD\n",
+         0644,
          {"A.HLP:1: error: command \"BOLD\" has no \"(\": the rest of the line is hidden"}},
-        {"no closing parenthesis", "`COLOR(RED,BLUE;x\n", 0644,
-         {"A.HLP:1: error: COLOR command has no closing \")\""}},
-        {"unknown colour names", "`COLOR(YELOW,blue);x`COLOR_HILITE(,GREY);\n", 0644,
+        {"no closing parenthesis", "`COLOR(RED,BLUE;x\n", 0644, {"A.HLP:1: error: COLOR command has no closing \")\""}},
+        {"unknown colour names",
+         "`COLOR(YELOW,blue);x`COLOR_HILITE(,GREY);\n",
+         0644,
          {"A.HLP:1: error: unknown colour \"YELOW\": the base colour stands in",
           "A.HLP:1: error: unknown colour \"GREY\": the base colour stands in"}},
         {"no semicolon", "`co(1,2)x\n", 0644, {"A.HLP:1: error: CO command has no \";\" after its \")\""}},
-        {"no comma", "`SOUND(440);\n", 0644,
-         {"A.HLP:1: error: SOUND command has no \",\" between its two arguments"}},
-        {"keyword without its semicolon", "`KEYWORD(a,b)\nb\n", 0644,
+        {"no comma", "`SOUND(440);\n", 0644, {"A.HLP:1: error: SOUND command has no \",\" between its two arguments"}},
+        {"keyword without its semicolon",
+         "`KEYWORD(a,b)\nb\n",
+         0644,
          {"A.HLP:1: error: KEYWORD command has no \";\" after its \")\""}},
-        {"keyword without a comma", "`KEYWORD(text);\n", 0644,
+        {"keyword without a comma",
+         "`KEYWORD(text);\n",
+         0644,
          {"A.HLP:1: error: KEYWORD command has no \",\" after its text",
           // The colour command written in after the keyword becomes part of it.
           "A.HLP:1: error: keyword \"text);`co(07\": its target \"01\" is found nowhere in this file"}},
-        {"file name without its bracket", "`KEYWORD(a,[X.HLP);\n", 0644,
+        {"file name without its bracket",
+         "`KEYWORD(a,[X.HLP);\n",
+         0644,
          {"A.HLP:1: error: KEYWORD command has no \"]\" after its \"[\"",
           "A.HLP:1: error: keyword \"a\": the help file \"X.HLP);`co(07,01);\" does not exist"}},
         {"a DOS command", "`DOS(ls -l);\n", 0644, {"A.HLP:1: note: runs the command \"ls -l\""}},
-        {"a command keyword", "`KEYWORD(List,{ls});\n", 0644,
+        {"a command keyword",
+         "`KEYWORD(List,{ls});\n",
+         0644,
          {"A.HLP:1: note: keyword \"List\" runs the command \"ls\""}},
-        {"commands of a file others may change", "`KEYWORD(List,{ls});\n", 0664,
+        {"commands of a file others may change",
+         "`KEYWORD(List,{ls});\n",
+         0664,
          {"A.HLP: note: its commands do not run: the file is not yours (or root's), or others may change it",
           "A.HLP:1: note: keyword \"List\" runs the command \"ls\""}},
-        {"a long line, once", std::string(600, 'x') + "\n", 0644,
+        {"a long line, once",
+         std::string(600, 'x') + "\n",
+         0644,
          {"A.HLP:1: error: line longer than 255 characters: the rest goes on a line of its own"}},
-        {"a line whose keyword colours do not fit", keywords_line + "\nT\n", 0644,
+        {"a line whose keyword colours do not fit",
+         keywords_line + "\nT\n",
+         0644,
          {"A.HLP:1: error: line too long once its tabs are expanded and its keywords coloured: its end is lost"}},
-        {"a line whose tabs do not fit", "`TAB(4);\n" + std::string(64, '\t') + "x\n", 0644,
+        {"a line whose tabs do not fit",
+         "`TAB(4);\n" + std::string(64, '\t') + "x\n",
+         0644,
          {"A.HLP:2: error: line too long once its tabs are expanded and its keywords coloured: its end is lost"}},
-        {"tabs that fit, trailing ones dropped", "x" + std::string(63, '\t') + "y" + std::string(150, '\t') + "\n",
-         0644, {}},
-        {"line numbers are the file's", long_line + "\f\n" + long_line + "`FOO();\n", 0644,
+        {"tabs that fit, trailing ones dropped",
+         "x" + std::string(63, '\t') + "y" + std::string(150, '\t') + "\n",
+         0644,
+         {}},
+        {"line numbers are the file's",
+         long_line + "\f\n" + long_line + "`FOO();\n",
+         0644,
          {"A.HLP:1: error: line longer than 255 characters: the rest goes on a line of its own",
           "A.HLP:3: error: line longer than 255 characters: the rest goes on a line of its own",
           "A.HLP:4: error: unknown command \"FOO\": its arguments show as text"}},
@@ -116,13 +151,13 @@ TEST_F(HelpCheck, EachKindOfFinding) {
         found.erase(found.begin());
         EXPECT_EQ(found, c.findings);
         int expected_errors = 0;
-        for (const std::string& f : c.findings)
-            expected_errors += f.find(" error: ") != std::string::npos;
+        for (const std::string& f : c.findings) expected_errors += f.find(" error: ") != std::string::npos;
         EXPECT_EQ(errors, expected_errors);
     }
 }
 
-TEST_F(HelpCheck, SaysWhichReadingAndWhatHasNoPcCharacter) {
+TEST_F(HelpCheck, SaysWhichReadingAndWhatHasNoPcCharacter)
+{
     put_file("A.HLP", "caf\xC3\xA9 \xE2\x94\x80\n5 \xE2\x82\xAC, 6 \xE2\x82\xAC, \xF0\x9F\x98\x80\n");
     int errors = 0;
     EXPECT_EQ(check("A.HLP", &errors),
@@ -132,7 +167,8 @@ TEST_F(HelpCheck, SaysWhichReadingAndWhatHasNoPcCharacter) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST_F(HelpCheck, FilesThatAreNotHelpFiles) {
+TEST_F(HelpCheck, FilesThatAreNotHelpFiles)
+{
     int errors = 0;
     EXPECT_EQ(check("NOPE.HLP", &errors), (Lines{"NOPE.HLP: error: cannot be opened"}));
     EXPECT_EQ(errors, 1);
@@ -158,7 +194,8 @@ TEST_F(HelpCheck, FilesThatAreNotHelpFiles) {
     EXPECT_EQ(huge[2], "HUGE.HLP:2: error: unknown command \"X\": its arguments show as text");
 }
 
-TEST_F(HelpCheck, FileOverTheLineLimit) {
+TEST_F(HelpCheck, FileOverTheLineLimit)
+{
     put_file("A.HLP", std::string(33000, '\n'));
     int errors = 0;
     EXPECT_EQ(check("A.HLP", &errors),
@@ -170,7 +207,8 @@ TEST_F(HelpCheck, FileOverTheLineLimit) {
 // gives exit status 1 and its findings; no argument is a usage error.
 class KovhelpCheckProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (access(checker.c_str(), X_OK) != 0)
             GTEST_SKIP() << checker << " is not built";
     }
@@ -178,7 +216,8 @@ protected:
     const std::string manual_dir = std::string(KOV_BINARY_DIR) + "/bin";
 };
 
-TEST_F(KovhelpCheckProgram, TheBundledManualIsClean) {
+TEST_F(KovhelpCheckProgram, TheBundledManualIsClean)
+{
     ProgramOptions in_manual_dir;
     in_manual_dir.cwd = manual_dir;
     ProgramRun r = run_program(checker, {"XW_HELP0.HLP", "XW_MARK.HLP"}, in_manual_dir);
@@ -188,7 +227,8 @@ TEST_F(KovhelpCheckProgram, TheBundledManualIsClean) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(KovhelpCheckProgram, FindingsExitStatusAndUsage) {
+TEST_F(KovhelpCheckProgram, FindingsExitStatusAndUsage)
+{
     ProgramOptions in_manual_dir;
     in_manual_dir.cwd = manual_dir;
     ProgramRun r = run_program(checker, {"XW_HELP0.HLP", "NOPE.HLP"}, in_manual_dir);

@@ -13,18 +13,31 @@
 
 namespace {
 
-TEST(HelpNumbers, DecimalReadingWithSixteenBitWrap) {
-    struct Case { const char* text; int16_t value; };
+TEST(HelpNumbers, DecimalReadingWithSixteenBitWrap)
+{
+    struct Case {
+        const char* text;
+        int16_t value;
+    };
     const Case cases[] = {
-        {"", 0}, {"0", 0}, {"12", 12}, {"  12", 12}, {"\t9", 9}, {"-5", -5}, {"+7", 7},
-        {"abc", 0}, {"12abc", 12}, {"1 2", 1}, {" -", 0}, {"--5", 0}, {"- 5", 0}, {"+-5", 0},
-        {"65536", 0}, {"40000", -25536}, {"65535", -1}, {"32767", 32767}, {"32768", -32768},
-        {"-32768", -32768}, {"-32769", 32767}, {"99999999999999999999", -1}, {"0079", 79},
+        {"", 0},           {"0", 0},
+        {"12", 12},        {"  12", 12},
+        {"\t9", 9},        {"-5", -5},
+        {"+7", 7},         {"abc", 0},
+        {"12abc", 12},     {"1 2", 1},
+        {" -", 0},         {"--5", 0},
+        {"- 5", 0},        {"+-5", 0},
+        {"65536", 0},      {"40000", -25536},
+        {"65535", -1},     {"32767", 32767},
+        {"32768", -32768}, {"-32768", -32768},
+        {"-32769", 32767}, {"99999999999999999999", -1},
+        {"0079", 79},
     };
     for (const Case& c : cases) EXPECT_EQ(hlp_read_int16(c.text), c.value) << "\"" << c.text << "\"";
 }
 
-HelpArgs parse(std::vector<const char*> args) {
+HelpArgs parse(std::vector<const char*> args)
+{
     args.insert(args.begin(), "kovhelp");
     HelpArgs out;
     std::memset(&out, 0x5A, sizeof out);
@@ -32,7 +45,8 @@ HelpArgs parse(std::vector<const char*> args) {
     return out;
 }
 
-TEST(HelpArguments, Defaults) {
+TEST(HelpArguments, Defaults)
+{
     HelpArgs a = parse({});
     EXPECT_FALSE(a.usage);
     EXPECT_STREQ(a.filename, "XW_HELP0.HLP");
@@ -44,8 +58,12 @@ TEST(HelpArguments, Defaults) {
     EXPECT_EQ(a.ey, 24);
 }
 
-TEST(HelpArguments, WindowOnlyWithAllFourValues) {
-    struct Case { std::vector<const char*> args; int16_t sx, sy, ex, ey; };
+TEST(HelpArguments, WindowOnlyWithAllFourValues)
+{
+    struct Case {
+        std::vector<const char*> args;
+        int16_t sx, sy, ex, ey;
+    };
     const Case cases[] = {
         {{"F.HLP", "0", "x", "5", "6", "70", "20"}, 5, 6, 70, 20},
         {{"F.HLP", "0", "x", "5", "6", "70"}, 0, 0, 79, 24},
@@ -62,7 +80,8 @@ TEST(HelpArguments, WindowOnlyWithAllFourValues) {
     }
 }
 
-TEST(HelpArguments, NameModeAndSearch) {
+TEST(HelpArguments, NameModeAndSearch)
+{
     HelpArgs a = parse({"FILE.HLP", "0", "0"});
     EXPECT_STREQ(a.filename, "FILE.HLP");
     EXPECT_STREQ(a.search, "") << "\"0\" means no search";
@@ -78,7 +97,8 @@ TEST(HelpArguments, NameModeAndSearch) {
     EXPECT_EQ(a.get_mode, -3);
 }
 
-TEST(HelpArguments, LongTextsAreCutToForty) {
+TEST(HelpArguments, LongTextsAreCutToForty)
+{
     const std::string long_text(300, 'n');
     HelpArgs a = parse({long_text.c_str(), "0", long_text.c_str()});
     EXPECT_EQ(std::string(a.filename), long_text.substr(0, 40));
@@ -88,17 +108,21 @@ TEST(HelpArguments, LongTextsAreCutToForty) {
     EXPECT_EQ(std::string(a.filename), forty);
 }
 
-TEST(HelpArguments, UsageOnlyForAQuestionMarkFirst) {
-    struct Case { std::vector<const char*> args; bool usage; };
-    const Case cases[] = {
-        {{"?"}, true}, {{"?help"}, true}, {{"?", "1", "x"}, true}, {{"a?"}, false},
-        {{" ?"}, false}, {{"F.HLP", "?"}, false}, {{""}, false}, {{}, false},
+TEST(HelpArguments, UsageOnlyForAQuestionMarkFirst)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool usage;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(parse(c.args).usage, c.usage) << (c.args.empty() ? "(none)" : c.args[0]);
+    const Case cases[] = {
+        {{"?"}, true},   {{"?help"}, true},       {{"?", "1", "x"}, true}, {{"a?"}, false},
+        {{" ?"}, false}, {{"F.HLP", "?"}, false}, {{""}, false},           {{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse(c.args).usage, c.usage) << (c.args.empty() ? "(none)" : c.args[0]);
 }
 
-TEST(HelpUsage, SixLines) {
+TEST(HelpUsage, SixLines)
+{
     char buffer[1024] = {};
     FILE* f = fmemopen(buffer, sizeof buffer, "w");
     ASSERT_NE(f, nullptr);
@@ -113,7 +137,8 @@ TEST(HelpUsage, SixLines) {
                  "otherwise the search_str is used.  Use a search_str of 0 for no search.\n");
 }
 
-TEST(HelpRectangle, Rules) {
+TEST(HelpRectangle, Rules)
+{
     struct Case {
         int16_t sx, sy, ex, ey;
         int columns, rows;
@@ -123,22 +148,22 @@ TEST(HelpRectangle, Rules) {
     const Case cases[] = {
         {0, 0, 79, 24, 80, 25, HLP_RECT_WIDE, 79, 24},
         {0, 0, 80, 25, 80, 25, HLP_RECT_WIDE, 79, 24},
-        {0, 0, 62, 12, 80, 25, HLP_RECT_REJECTED, 62, 12},  // 63x13
-        {0, 0, 62, 13, 80, 25, HLP_RECT_NARROW, 62, 13},    // 63x14
-        {0, 0, 63, 9, 80, 25, HLP_RECT_WIDE, 63, 9},        // 64x10
-        {0, 0, 63, 8, 80, 25, HLP_RECT_REJECTED, 63, 8},    // 64x9
-        {10, 5, 48, 24, 80, 25, HLP_RECT_REJECTED, 48, 24}, // 39 columns
-        {10, 5, 49, 24, 80, 25, HLP_RECT_NARROW, 49, 24},   // 40x20
-        {0, 0, 79, 8, 80, 25, HLP_RECT_REJECTED, 79, 8},    // 9 rows
+        {0, 0, 62, 12, 80, 25, HLP_RECT_REJECTED, 62, 12},   // 63x13
+        {0, 0, 62, 13, 80, 25, HLP_RECT_NARROW, 62, 13},     // 63x14
+        {0, 0, 63, 9, 80, 25, HLP_RECT_WIDE, 63, 9},         // 64x10
+        {0, 0, 63, 8, 80, 25, HLP_RECT_REJECTED, 63, 8},     // 64x9
+        {10, 5, 48, 24, 80, 25, HLP_RECT_REJECTED, 48, 24},  // 39 columns
+        {10, 5, 49, 24, 80, 25, HLP_RECT_NARROW, 49, 24},    // 40x20
+        {0, 0, 79, 8, 80, 25, HLP_RECT_REJECTED, 79, 8},     // 9 rows
         {-1, 0, 79, 24, 80, 25, HLP_RECT_REJECTED, 79, 24},
         {0, -1, 79, 24, 80, 25, HLP_RECT_REJECTED, 79, 24},
         {0, 0, 81, 24, 80, 25, HLP_RECT_REJECTED, 81, 24},
         {0, 0, 79, 26, 80, 25, HLP_RECT_REJECTED, 79, 26},
         {70, 20, 10, 5, 80, 25, HLP_RECT_REJECTED, 10, 5},  // inverted
         {0, 0, -25536, 24, 80, 25, HLP_RECT_REJECTED, -25536, 24},
-        {0, 0, 79, 25, 80, 50, HLP_RECT_WIDE, 79, 25},      // 25 is a row on a 50-row screen
+        {0, 0, 79, 25, 80, 50, HLP_RECT_WIDE, 79, 25},  // 25 is a row on a 50-row screen
         {0, 0, 79, 50, 80, 50, HLP_RECT_WIDE, 79, 49},
-        {16, 0, 79, 13, 80, 25, HLP_RECT_WIDE, 79, 13},     // 64x14
+        {16, 0, 79, 13, 80, 25, HLP_RECT_WIDE, 79, 13},  // 64x14
     };
     for (const Case& c : cases) {
         int16_t sx = c.sx, sy = c.sy, ex = c.ex, ey = c.ey;
@@ -153,15 +178,19 @@ TEST(HelpRectangle, Rules) {
 
 class HelpScreenWord : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(wn_test_start(25), 0);
         con_init();
     }
     void TearDown() override { pc_stop(); }
-    static void put_text(int col, int row, const std::string& text) {
-        for (size_t i = 0; i < text.size(); i++) con_video[2 * (row * 80 + col + static_cast<int>(i))] = static_cast<uint8_t>(text[i]);
+    static void put_text(int col, int row, const std::string& text)
+    {
+        for (size_t i = 0; i < text.size(); i++)
+            con_video[2 * (row * 80 + col + static_cast<int>(i))] = static_cast<uint8_t>(text[i]);
     }
-    static void mark(int col, int row, uint8_t valid) {
+    static void mark(int col, int row, uint8_t valid)
+    {
         uint8_t* m = pc_mem(0, PC_OFF_MARKER);
         m[0] = static_cast<uint8_t>(col);
         m[1] = static_cast<uint8_t>(row);
@@ -169,7 +198,8 @@ protected:
     }
 };
 
-TEST_F(HelpScreenWord, PickUpTable) {
+TEST_F(HelpScreenWord, PickUpTable)
+{
     struct Case {
         const char* name;
         int text_col;
@@ -186,8 +216,14 @@ TEST_F(HelpScreenWord, PickUpTable) {
         {"blank then word", 10, " PRINT it", 10, 80, 5, "PRINT"},
         {"blank then equals", 10, " =abc", 10, 80, 0, ""},
         {"digits and underscore", 10, " a_1b2 c", 12, 80, 5, "a_1b2"},
-        {"high byte before word", 10, " \x82" "abc", 13, 80, 0, ""},
-        {"high byte inside word", 10, " ab\x82" "cd", 15, 80, 2, "ab"},
+        {"high byte before word", 10,
+         " \x82"
+         "abc",
+         13, 80, 0, ""},
+        {"high byte inside word", 10,
+         " ab\x82"
+         "cd",
+         15, 80, 2, "ab"},
         {"on the high byte", 10, " \x82 z", 11, 80, 0, ""},
         {"tab is white space", 10, "\tword", 12, 80, 4, "word"},
         {"control 13 is white space", 10, "\rword", 11, 80, 4, "word"},
@@ -210,7 +246,8 @@ TEST_F(HelpScreenWord, PickUpTable) {
     }
 }
 
-TEST_F(HelpScreenWord, NoValidMarkerLeavesTheOutputAlone) {
+TEST_F(HelpScreenWord, NoValidMarkerLeavesTheOutputAlone)
+{
     put_text(0, 0, "hello");
     for (uint8_t valid : {0, 2, 255}) {
         mark(1, 0, valid);
@@ -220,7 +257,8 @@ TEST_F(HelpScreenWord, NoValidMarkerLeavesTheOutputAlone) {
     }
 }
 
-TEST_F(HelpScreenWord, StaysOnTheScreen) {
+TEST_F(HelpScreenWord, StaysOnTheScreen)
+{
     // A word in the last cell of the screen ends there.
     put_text(76, 24, " end");
     mark(79, 24, 1);
@@ -243,7 +281,8 @@ TEST_F(HelpScreenWord, StaysOnTheScreen) {
     }
 }
 
-TEST_F(HelpScreenWord, GetModeDecidesSearchAndFollow) {
+TEST_F(HelpScreenWord, GetModeDecidesSearchAndFollow)
+{
     const std::string long_word(90, 'w');
     struct Case {
         const char* name;

@@ -23,18 +23,21 @@ namespace {
 
 class HelpLoad : public HelpTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HelpTest::SetUp();
         enter_scratch();
         unsetenv("KOVHELP");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         unsetenv("KOVHELP");
         HelpTest::TearDown();
     }
     // Writes name with text and loads it with rows rows a page; returns
     // hlp_load_document's result (-1 when the file did not open).
-    int load(const std::string& text, int16_t rows = 20, const std::string& name = "T.HLP") {
+    int load(const std::string& text, int16_t rows = 20, const std::string& name = "T.HLP")
+    {
         put_file(name, text);
         hlp_init_document(&doc, name.c_str(), "");
         doc.text_window = &win;
@@ -43,23 +46,24 @@ protected:
             return -1;
         return hlp_load_document(&doc, handle, rows, &widest);
     }
-    std::vector<std::string> lines() const {
+    std::vector<std::string> lines() const
+    {
         std::vector<std::string> all;
-        for (int i = 0; i < doc.line_count; i++)
-            all.push_back(doc.lines[i]);
+        for (int i = 0; i < doc.line_count; i++) all.push_back(doc.lines[i]);
         return all;
     }
     // The lines before the page fill (the fill lines are empty).
-    std::vector<std::string> first(size_t n) const {
+    std::vector<std::string> first(size_t n) const
+    {
         std::vector<std::string> all = lines();
         all.resize(n);
         return all;
     }
     static std::vector<std::string> blanks(size_t n) { return std::vector<std::string>(n, ""); }
-    static int tones_at(uint32_t hz) {
+    static int tones_at(uint32_t hz)
+    {
         int found = 0;
-        for (const PcTone& tone : pc_tones())
-            found += tone.hz == hz;
+        for (const PcTone& tone : pc_tones()) found += tone.hz == hz;
         return found;
     }
 
@@ -68,22 +72,25 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(HelpLoad, FileTextRules) {
+TEST_F(HelpLoad, FileTextRules)
+{
     const struct {
         const char* name;
         std::string text;
-        Lines stored;   // before the page fill
+        Lines stored;  // before the page fill
     } cases[] = {
         {"empty file: one line from the final read", "", {""}},
         {"three lines ending in a line feed", "a\nb\nc\n", {"a", "b", "c", ""}},
         {"last line without a line feed", "a\nb", {"a", "b"}},
         {"carriage returns dropped", "a\r\nb\r\r\nc\rd\n", {"a", "b", "cd", ""}},
-        {"Ctrl-Z ends the file", "a\nb\x1A" "c\nd\n", {"a", "b"}},
+        {"Ctrl-Z ends the file",
+         "a\nb\x1A"
+         "c\nd\n",
+         {"a", "b"}},
         {"Ctrl-Z at a line start", "a\n\x1A\nb\n", {"a", ""}},
         {"trailing white space dropped", "a \t\nb\x0B\n", {"a", "b", ""}},
         {"tabs at the default width", "\tx\na\tb\n", {"  x", "a b", ""}},
-        {"the 300-character line", std::string(300, 'x') + "\n",
-         {std::string(255, 'x'), std::string(45, 'x'), ""}},
+        {"the 300-character line", std::string(300, 'x') + "\n", {std::string(255, 'x'), std::string(45, 'x'), ""}},
         {"a line of exactly 255", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
         {"a line of 510", std::string(510, 'w'), {std::string(255, 'w'), std::string(255, 'w')}},
         {"a carriage return after 255", std::string(255, 'v') + "\r\nz", {std::string(255, 'v'), "z"}},
@@ -96,32 +103,34 @@ TEST_F(HelpLoad, FileTextRules) {
         const size_t n = c.stored.size();
         EXPECT_EQ(first(n), c.stored);
         EXPECT_EQ(static_cast<size_t>(doc.line_count), std::max<size_t>(n, 3));
-        for (int i = static_cast<int>(n); i < doc.line_count; i++)
-            EXPECT_STREQ(doc.lines[i], "") << "page fill";
+        for (int i = static_cast<int>(n); i < doc.line_count; i++) EXPECT_STREQ(doc.lines[i], "") << "page fill";
     }
 }
 
 // Each file is read one way as a whole: as UTF-8 when all of it is valid
 // UTF-8 with a multi-byte character, else byte for byte.
-TEST_F(HelpLoad, UtfEightOrBytesIsDecidedPerFile) {
-    const std::string e_acute = "\xC3\xA9";   // é in UTF-8; 82h on the PC
-    const std::string far_down = std::string(3000, 'a') + "\n";   // past the first reads
+TEST_F(HelpLoad, UtfEightOrBytesIsDecidedPerFile)
+{
+    const std::string e_acute = "\xC3\xA9";                      // é in UTF-8; 82h on the PC
+    const std::string far_down = std::string(3000, 'a') + "\n";  // past the first reads
     const struct {
         const char* name;
         std::string text;
         int reading;
-        Lines stored;   // before the page fill
+        Lines stored;  // before the page fill
     } cases[] = {
-        {"UTF-8 with multi-byte characters", "caf" + e_acute + " \xE2\x94\x80\xE2\x8C\x82\n", HLP_READING_UTF8,
+        {"UTF-8 with multi-byte characters",
+         "caf" + e_acute + " \xE2\x94\x80\xE2\x8C\x82\n",
+         HLP_READING_UTF8,
          {"caf\x82 \xC4\x7F", ""}},
         {"characters the PC lacks are ?", "\xE2\x82\xAC 5 \xF0\x9F\x98\x80x\n", HLP_READING_UTF8, {"? 5 ?x", ""}},
-        {"a glyph whose byte is a tab or form feed is ?", "\xE2\x97\x8B|\xE2\x99\x80\n", HLP_READING_UTF8,
-         {"?|?", ""}},
-        {"a glyph of another control byte is kept", "\xE2\x86\x92\xE2\x80\xA2\n", HLP_READING_UTF8,
-         {"\x1A\x07", ""}},
+        {"a glyph whose byte is a tab or form feed is ?", "\xE2\x97\x8B|\xE2\x99\x80\n", HLP_READING_UTF8, {"?|?", ""}},
+        {"a glyph of another control byte is kept", "\xE2\x86\x92\xE2\x80\xA2\n", HLP_READING_UTF8, {"\x1A\x07", ""}},
         {"pure ASCII", "plain\ntext\n", HLP_READING_BYTES, {"plain", "text", ""}},
         {"code page 437 bytes", "\xC9\xCD\xCD\xBB \x82\n", HLP_READING_BYTES, {"\xC9\xCD\xCD\xBB \x82", ""}},
-        {"one bad line makes the whole file bytes", "caf" + e_acute + "\n\x82t\x82\n", HLP_READING_BYTES,
+        {"one bad line makes the whole file bytes",
+         "caf" + e_acute + "\n\x82t\x82\n",
+         HLP_READING_BYTES,
          {"caf" + e_acute, "\x82t\x82", ""}},
         {"an overlong form", e_acute + "\xC0\xAF\n", HLP_READING_BYTES, {e_acute + "\xC0\xAF", ""}},
         {"a surrogate", e_acute + "\xED\xA0\x80\n", HLP_READING_BYTES, {e_acute + "\xED\xA0\x80", ""}},
@@ -129,7 +138,9 @@ TEST_F(HelpLoad, UtfEightOrBytesIsDecidedPerFile) {
         {"a sequence cut by a Ctrl-Z", e_acute + "\na\xC3\x1A\xA9", HLP_READING_BYTES, {e_acute, "a\xC3"}},
         {"what follows a Ctrl-Z does not count", e_acute + "\n\x1A\xFF\xFF", HLP_READING_UTF8, {"\x82", ""}},
         {"a bad byte far down the file", e_acute + "\n" + far_down + "\xFF\n", HLP_READING_BYTES, {e_acute}},
-        {"a character across the reader's buffer", std::string(2047, 'b') + e_acute + "\n", HLP_READING_UTF8,
+        {"a character across the reader's buffer",
+         std::string(2047, 'b') + e_acute + "\n",
+         HLP_READING_UTF8,
          {std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'),
           std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'), std::string(255, 'b'),
           std::string(7, 'b') + "\x82", ""}},
@@ -151,16 +162,18 @@ TEST_F(HelpLoad, UtfEightOrBytesIsDecidedPerFile) {
 
 // The 255-character split counts characters in a UTF-8 file: a character is
 // never cut in two, and a line of 255 two-byte characters stays one line.
-TEST_F(HelpLoad, UtfEightLongLinesSplitBetweenCharacters) {
+TEST_F(HelpLoad, UtfEightLongLinesSplitBetweenCharacters)
+{
     std::string e_acutes;
-    for (int i = 0; i < 255; i++)
-        e_acutes += "\xC3\xA9";
+    for (int i = 0; i < 255; i++) e_acutes += "\xC3\xA9";
     const struct {
         const char* name;
         std::string text;
         Lines stored;
     } cases[] = {
-        {"a character at the cut", std::string(254, 'x') + "\xE2\x94\x80yz\n", {std::string(254, 'x') + "\xC4", "yz", ""}},
+        {"a character at the cut",
+         std::string(254, 'x') + "\xE2\x94\x80yz\n",
+         {std::string(254, 'x') + "\xC4", "yz", ""}},
         {"the cut right after a character", std::string(255, 'x') + "\xC3\xA9\n", {std::string(255, 'x'), "\x82", ""}},
         {"255 two-byte characters", e_acutes + "a\n", {std::string(255, '\x82'), "a", ""}},
         {"510 bytes of them and a line feed", e_acutes + "\n", {std::string(255, '\x82'), ""}},
@@ -173,12 +186,18 @@ TEST_F(HelpLoad, UtfEightLongLinesSplitBetweenCharacters) {
     }
 }
 
-TEST_F(HelpLoad, UtfEightColumnsWidthsAndSearchUseThePcText) {
-    ASSERT_EQ(load("\xC3\xA9t\xC3\xA9 `KEYWORD(r\xC3\xA9" "f,R\xC3\xA9sum\xC3\xA9);\n"
-                   "\xE2\x94\x80\xE2\x94\x80 R\xC3\xA9sum\xC3\xA9\n", 3), 1);
+TEST_F(HelpLoad, UtfEightColumnsWidthsAndSearchUseThePcText)
+{
+    ASSERT_EQ(load("\xC3\xA9t\xC3\xA9 `KEYWORD(r\xC3\xA9"
+                   "f,R\xC3\xA9sum\xC3\xA9);\n"
+                   "\xE2\x94\x80\xE2\x94\x80 R\xC3\xA9sum\xC3\xA9\n",
+                   3),
+              1);
     ASSERT_EQ(doc.keyword_count, 1);
     EXPECT_EQ(doc.first_keyword->column, 4);
-    EXPECT_STREQ(doc.first_keyword->text, "r\x82" "f");
+    EXPECT_STREQ(doc.first_keyword->text,
+                 "r\x82"
+                 "f");
     EXPECT_STREQ(doc.first_keyword->target, "R\x82sum\x82");
     EXPECT_EQ(widest, 9) << "the second line";
     int16_t line = -1, column = -1;
@@ -187,27 +206,31 @@ TEST_F(HelpLoad, UtfEightColumnsWidthsAndSearchUseThePcText) {
     EXPECT_EQ(column, 3);
 }
 
-TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {
+TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage)
+{
     // What ends a line lands on the last byte of one read and the first of
     // the next: a CR LF pair split by the boundary, a full 255-character line
     // whose line feed starts the next read, a Ctrl-Z-free NUL right after it.
     const size_t boundary = HLP_READ_BUFFER_SIZE;
     const struct {
         const char* name;
-        std::string at_boundary;   // begins boundary - before bytes into the file
+        std::string at_boundary;  // begins boundary - before bytes into the file
         size_t before;
         Lines expected_tail;
     } cases[] = {
         {"CR LF split", "ab\r\ncd\n", 3, {"ab", "cd", ""}},
         {"LF first in a read", "ab\ncd", 2, {"ab", "cd"}},
-        {"full line, LF next read", std::string(255, 'y') + std::string("\nz\0z\n", 5), 255, {std::string(255, 'y'), "z z", ""}},
+        {"full line, LF next read",
+         std::string(255, 'y') + std::string("\nz\0z\n", 5),
+         255,
+         {std::string(255, 'y'), "z z", ""}},
         {"full line, byte next read", std::string(256, 'y') + "\n", 255, {std::string(255, 'y'), "y", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text;
         Lines expected;
-        while (text.size() + 100 < boundary - c.before) {   // filler lines of varied length
+        while (text.size() + 100 < boundary - c.before) {  // filler lines of varied length
             std::string line = "line " + std::to_string(expected.size()) + std::string(expected.size() % 41, '.');
             text += line + "\r\n";
             expected.push_back(line);
@@ -228,29 +251,27 @@ TEST_F(HelpLoad, ReadsAcrossTheReadBufferAndFillsAPage) {
     EXPECT_EQ(lines(), blanks(20)) << "an empty file fills one page";
 }
 
-TEST_F(HelpLoad, FormFeedFillsToTheEndOfThePage) {
+TEST_F(HelpLoad, FormFeedFillsToTheEndOfThePage)
+{
     // Form feed as the first line: no line at all.
     ASSERT_EQ(load("\fTitle\nnext\n", 20), 1);
     EXPECT_EQ(first(2), (Lines{"next", ""}));
 
     // At line 25 of 20-row pages: 15 copies, lines 25 to 39; the next line is 40.
     std::string text;
-    for (int i = 0; i < 25; i++)
-        text += "l" + std::to_string(i) + "\n";
+    for (int i = 0; i < 25; i++) text += "l" + std::to_string(i) + "\n";
     text += "\f\nafter\n";
     hlp_free_document(&doc);
     ASSERT_EQ(load(text, 20), 1);
     Lines all = lines();
     ASSERT_EQ(all.size(), 42u);
     EXPECT_EQ(all[24], "l24");
-    for (int i = 25; i < 40; i++)
-        EXPECT_EQ(all[i], "") << i;
+    for (int i = 25; i < 40; i++) EXPECT_EQ(all[i], "") << i;
     EXPECT_EQ(all[40], "after");
 
     // At a page boundary (line 20): nothing.
     text.clear();
-    for (int i = 0; i < 20; i++)
-        text += "x\n";
+    for (int i = 0; i < 20; i++) text += "x\n";
     text += "\fgone\nnext\n";
     hlp_free_document(&doc);
     ASSERT_EQ(load(text, 20), 1);
@@ -258,7 +279,8 @@ TEST_F(HelpLoad, FormFeedFillsToTheEndOfThePage) {
     EXPECT_STREQ(doc.lines[20], "next");
 }
 
-TEST_F(HelpLoad, FormFeedCopiesRunCommandsAgainButMakeKeywordsOnce) {
+TEST_F(HelpLoad, FormFeedCopiesRunCommandsAgainButMakeKeywordsOnce)
+{
     ASSERT_EQ(load("a\n\f`CO(4,1);`KEYWORD(k,T);x\n", 4), 1);
     const Lines all = lines();
     ASSERT_GE(all.size(), 4u);
@@ -270,7 +292,8 @@ TEST_F(HelpLoad, FormFeedCopiesRunCommandsAgainButMakeKeywordsOnce) {
     EXPECT_EQ(doc.first_keyword->column, 1);
 }
 
-TEST_F(HelpLoad, LineAttributesCarryColoursIntoTheNextLines) {
+TEST_F(HelpLoad, LineAttributesCarryColoursIntoTheNextLines)
+{
     ASSERT_EQ(load("plain\n`CO(4,1);red\nstill\n`COLOR();back\n", 5), 1);
     EXPECT_EQ(doc.line_attrs[0], 0) << "the base colour";
     EXPECT_EQ(doc.line_attrs[1], HLP_TEXT_COLOUR);
@@ -280,15 +303,16 @@ TEST_F(HelpLoad, LineAttributesCarryColoursIntoTheNextLines) {
     EXPECT_EQ(widest, 5);
 }
 
-TEST_F(HelpLoad, WidestDisplayWidthLeavesMarkupOut) {
+TEST_F(HelpLoad, WidestDisplayWidthLeavesMarkupOut)
+{
     ASSERT_EQ(load("`CO(1,2);abc\nSee `KEYWORD(Index,[MAIN.HLP]INDEX); here\n\tx\n", 5), 1);
     EXPECT_EQ(widest, 14);
 }
 
-TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
+TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything)
+{
     std::string text;
-    for (int i = 0; i < 129; i++)
-        text += "`KEYWORD(k" + std::to_string(i) + ",T);" + (i + 1 < 129 ? "\n" : "");
+    for (int i = 0; i < 129; i++) text += "`KEYWORD(k" + std::to_string(i) + ",T);" + (i + 1 < 129 ? "\n" : "");
     ASSERT_EQ(load(text, 20), 1);
     EXPECT_EQ(doc.line_count, 129);
     EXPECT_EQ(doc.keyword_count, 129);
@@ -324,7 +348,8 @@ TEST_F(HelpLoad, TablesGrowWhenFullAndOutOfMemoryReleasesEverything) {
     }
 }
 
-TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
+TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords)
+{
     // Lines share blocks; a line of 254 characters takes 256 bytes, so 256
     // of them fill the first block. The allocations: 2 tables, the first
     // block, the tables grown at 128 and at 256 lines (2 each), the last
@@ -332,8 +357,7 @@ TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
     const int per_block = static_cast<int>(HLP_LINE_BLOCK_SIZE / 256);
     ASSERT_EQ(per_block, 256);
     std::string full_lines;
-    for (int i = 0; i < per_block; i++)
-        full_lines += std::string(254, 'x') + "\n";
+    for (int i = 0; i < per_block; i++) full_lines += std::string(254, 'x') + "\n";
     wn_alloc_fail_after(2 + 1 + 2 + 2 + 1);
     const int result = load(full_lines + "`KEYWORD(k,T);", 3);
     wn_alloc_fail_after(-1);
@@ -361,11 +385,11 @@ TEST_F(HelpLoad, LineWithoutMemoryIsLeftOutWithItsKeywords) {
     EXPECT_STREQ(doc.lines[per_block + 1], "");
 }
 
-TEST_F(HelpLoad, StopsGrowingAtTheSixteenBitLineCount) {
+TEST_F(HelpLoad, StopsGrowingAtTheSixteenBitLineCount)
+{
     std::string text;
     text.reserve(200000);
-    for (int i = 0; i < 40000; i++)
-        text += "x\n";
+    for (int i = 0; i < 40000; i++) text += "x\n";
     text += "`DOS(echo ran > ran.txt);\n";
     doc.commands_allowed = 1;
     ASSERT_EQ(load(text, 20), 1);
@@ -379,13 +403,14 @@ TEST_F(HelpLoad, StopsGrowingAtTheSixteenBitLineCount) {
     EXPECT_STREQ(doc.lines[0], "fresh");
 }
 
-TEST_F(HelpLoad, BinaryFileLoadsWhatItCan) {
+TEST_F(HelpLoad, BinaryFileLoadsWhatItCan)
+{
     std::string text;
     uint32_t seed = 12345;
     for (int i = 0; i < 20000; i++) {
         seed = seed * 1103515245u + 12345u;
         const char byte = static_cast<char>(seed >> 24);
-        text += byte == '\x1A' ? 'z' : byte;   // no Ctrl-Z: the whole file is read
+        text += byte == '\x1A' ? 'z' : byte;  // no Ctrl-Z: the whole file is read
         if (i % 997 == 0)
             text += "`KEYWORD(";
         if (i % 1409 == 0)
@@ -393,13 +418,13 @@ TEST_F(HelpLoad, BinaryFileLoadsWhatItCan) {
     }
     ASSERT_EQ(load(text, 20), 1);
     EXPECT_GE(doc.line_count, 20);
-    for (int i = 0; i < doc.line_count; i++)
-        EXPECT_LE(std::strlen(doc.lines[i]), 255u);
+    for (int i = 0; i < doc.line_count; i++) EXPECT_LE(std::strlen(doc.lines[i]), 255u);
 }
 
 // ---- Finding the file ------------------------------------------------------
 
-TEST_F(HelpLoad, FindsTheFileHereThenInTheHelpDirectory) {
+TEST_F(HelpLoad, FindsTheFileHereThenInTheHelpDirectory)
+{
     std::filesystem::create_directory("helpdir");
     put_file("helpdir/X.HLP", "from the help directory\n");
     tmr_install(13107);
@@ -444,7 +469,8 @@ TEST_F(HelpLoad, FindsTheFileHereThenInTheHelpDirectory) {
     tmr_remove();
 }
 
-TEST_F(HelpLoad, NamesAreLookedUpRegardlessOfCase) {
+TEST_F(HelpLoad, NamesAreLookedUpRegardlessOfCase)
+{
     std::filesystem::create_directory("dir");
     put_file("index.hlp", "lower\n");
     put_file("dir/Main.Hlp", "mixed\n");
@@ -452,16 +478,12 @@ TEST_F(HelpLoad, NamesAreLookedUpRegardlessOfCase) {
     const struct {
         const char* dir;
         const char* name;
-        const char* found;   // null: not found
+        const char* found;  // null: not found
     } cases[] = {
-        {"", "INDEX.HLP", "index.hlp"},
-        {"", "index.hlp", "index.hlp"},
-        {"", "dir/MAIN.HLP", "dir/Main.Hlp"},
-        {"dir", "MAIN.HLP", "dir/Main.Hlp"},
-        {"dir/", "main.hlp", "dir/Main.Hlp"},
-        {"", "MISSING.HLP", nullptr},
-        {"nodir", "MAIN.HLP", nullptr},
-        {"", "", nullptr},
+        {"", "INDEX.HLP", "index.hlp"},       {"", "index.hlp", "index.hlp"},
+        {"", "dir/MAIN.HLP", "dir/Main.Hlp"}, {"dir", "MAIN.HLP", "dir/Main.Hlp"},
+        {"dir/", "main.hlp", "dir/Main.Hlp"}, {"", "MISSING.HLP", nullptr},
+        {"nodir", "MAIN.HLP", nullptr},       {"", "", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dir) + " | " + c.name);
@@ -480,7 +502,8 @@ TEST_F(HelpLoad, NamesAreLookedUpRegardlessOfCase) {
     EXPECT_STREQ(doc.lines[0], "lower");
 }
 
-TEST_F(HelpLoad, OnlyRegularFilesOpen) {
+TEST_F(HelpLoad, OnlyRegularFilesOpen)
+{
     std::filesystem::create_directory("A.HLP");
     hlp_init_document(&doc, "A.HLP", "");
     EXPECT_EQ(hlp_open_document(&doc), -1);
@@ -488,7 +511,8 @@ TEST_F(HelpLoad, OnlyRegularFilesOpen) {
     EXPECT_EQ(hlp_open_document(&doc), -1);
 }
 
-TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange) {
+TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange)
+{
     const struct {
         mode_t mode;
         uint16_t allowed;
@@ -512,16 +536,17 @@ TEST_F(HelpLoad, CommandsRunOnlyFromFilesNobodyElseMayChange) {
     }
 }
 
-TEST_F(HelpLoad, ReadLineReportsTheEnd) {
+TEST_F(HelpLoad, ReadLineReportsTheEnd)
+{
     const struct {
         const char* text;
         int16_t max;
-        long failing_read;   // 0: none
+        long failing_read;  // 0: none
         std::vector<std::pair<int, std::string>> reads;
     } cases[] = {
         {"ab\ncd", 7, 0, {{1, "ab"}, {0, "cd"}, {0, ""}}},
         {"abcdefghij", 4, 0, {{1, "abcd"}, {1, "efgh"}, {0, "ij"}}},
-        {"ab\ncd", 7, 1, {{0, ""}}},   // a read error is the end
+        {"ab\ncd", 7, 1, {{0, ""}}},  // a read error is the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -539,7 +564,8 @@ TEST_F(HelpLoad, ReadLineReportsTheEnd) {
     }
 }
 
-TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor) {
+TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor)
+{
     ASSERT_EQ(load("`KEYWORD(a,A);\n`KEYWORD(b,[F.HLP]B);\n", 3), 1);
     ASSERT_EQ(doc.keyword_count, 2);
     wn_cursor_set(5, 5);
@@ -552,10 +578,11 @@ TEST_F(HelpLoad, FreeDocumentReleasesAndHidesTheCursor) {
     int16_t col = 0, row = 0;
     wn_cursor_get(&col, &row);
     EXPECT_GE(row, con_rows) << "the cursor is below the screen";
-    hlp_free_document(&doc);   // a second time is harmless
+    hlp_free_document(&doc);  // a second time is harmless
 }
 
-TEST_F(HelpLoad, InitGivesTheStartValues) {
+TEST_F(HelpLoad, InitGivesTheStartValues)
+{
     hlp_init_document(&doc, std::string(60, 'f').c_str(), nullptr);
     EXPECT_EQ(doc.keyword_colour, 0x1E);
     EXPECT_EQ(doc.selected_colour, 0x71);

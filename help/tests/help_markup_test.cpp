@@ -22,17 +22,18 @@ using HelpMarkup = HelpTest;
 struct DrawCase {
     const char* line;
     const char* shown;
-    std::vector<uint8_t> attrs;   // one per shown character
+    std::vector<uint8_t> attrs;  // one per shown character
     uint8_t attr_after;
 };
 
-TEST_F(HelpMarkup, DrawsCommandsAsColoursAndHidesThem) {
+TEST_F(HelpMarkup, DrawsCommandsAsColoursAndHidesThem)
+{
     const DrawCase cases[] = {
         {"`COLOR(YELLOW,BLUE);Title", "Title", {0x1E, 0x1E, 0x1E, 0x1E, 0x1E}, 0x1E},
-        {"`color(yellow,);x", "x", {0x1E}, 0x1E},             // background from the base colour
-        {"`COLOR(PINK,RED);x", "x", {0x47}, 0x47},            // unknown name: base half
+        {"`color(yellow,);x", "x", {0x1E}, 0x1E},   // background from the base colour
+        {"`COLOR(PINK,RED);x", "x", {0x47}, 0x47},  // unknown name: base half
         {"`COLOR(,);x", "x", {0x17}, 0x17},
-        {"`CO(?,4);x", "x", {0x47}, 0x47},                    // foreground from the base colour
+        {"`CO(?,4);x", "x", {0x47}, 0x47},  // foreground from the base colour
         {"`CO(14,1);ab`CO(?,?);c", "abc", {0x1E, 0x1E, 0x17}, 0x17},
         {"`CO(-1,-2);x", "x", {0xEF}, 0xEF},                  // negative numbers reduced into 0..15
         {"`CO(31,17);x", "x", {0x1F}, 0x1F},                  // and numbers past 15
@@ -41,10 +42,10 @@ TEST_F(HelpMarkup, DrawsCommandsAsColoursAndHidesThem) {
         {"`COLOR_HILITE(BLACK,WHITE);", "", {}, 0x17},
         {"a`COLOR_KEYS(RED,);b", "ab", {0x17, 0x17}, 0x17},
         {"`FOO(bar);x", "bar);x", {0x17, 0x17, 0x17, 0x17, 0x17, 0x17}, 0x17},
-        {"ab`cd", "ab", {0x17, 0x17}, 0x17},                  // no "(": the rest is a hidden name
-        {"`CO(5);x", "", {}, 0x05},                           // no comma: the argument takes the line
-        {"a`CO(1,2)b", "ab", {0x17, 0x21}, 0x21},             // no semicolon: ends at ")"
-        {"`KEYWORD(Index,INDEX);x", "x", {0x17}, 0x17},       // left over at drawing: hidden
+        {"ab`cd", "ab", {0x17, 0x17}, 0x17},             // no "(": the rest is a hidden name
+        {"`CO(5);x", "", {}, 0x05},                      // no comma: the argument takes the line
+        {"a`CO(1,2)b", "ab", {0x17, 0x21}, 0x21},        // no semicolon: ends at ")"
+        {"`KEYWORD(Index,INDEX);x", "x", {0x17}, 0x17},  // left over at drawing: hidden
         {"`", "", {}, 0x17},
     };
     for (const DrawCase& c : cases) {
@@ -61,7 +62,8 @@ TEST_F(HelpMarkup, DrawsCommandsAsColoursAndHidesThem) {
     }
 }
 
-TEST_F(HelpMarkup, ColourCommandsChangeTheDocumentColourSet) {
+TEST_F(HelpMarkup, ColourCommandsChangeTheDocumentColourSet)
+{
     draw("`COLOR_HILITE(BLACK,WHITE);`COLOR_FIRST_CHAR(RED,BLUE);`COLOR_KEY(LIGHTGREEN,);");
     EXPECT_EQ(doc.selected_colour, 0xF0);
     EXPECT_EQ(doc.first_char_colour, 0x14);
@@ -82,13 +84,15 @@ TEST_F(HelpMarkup, ColourCommandsChangeTheDocumentColourSet) {
     EXPECT_EQ(doc.text_colour, 0x17);
 }
 
-TEST_F(HelpMarkup, LineWithoutCommandsIsLeftToTheCaller) {
+TEST_F(HelpMarkup, LineWithoutCommandsIsLeftToTheCaller)
+{
     EXPECT_EQ(draw("plain text"), 0);
     EXPECT_EQ(cell_ch(0, 0), ' ');
     EXPECT_EQ(win.cur_x, 0);
 }
 
-TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth) {
+TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth)
+{
     draw("`CO(4,1);abcdef", 0x17, 2);
     EXPECT_EQ(row_text(0, 0, 5), "cdef ");
     EXPECT_EQ(win.cur_x, 4);
@@ -112,7 +116,8 @@ TEST_F(HelpMarkup, DrawsFromTheFirstDisplayColumnWithinTheTextWidth) {
     win.flags &= static_cast<uint16_t>(~(WN_ADVANCE | WN_SCROLL));
 }
 
-TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {
+TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay)
+{
     tmr_install(13107);
     pc_tones_clear();
     draw("`SOUND(440,5);x", 0x17, 0, 0);
@@ -127,7 +132,8 @@ TEST_F(HelpMarkup, SoundPlaysOnlyWhenDrawingWithPlay) {
     tmr_remove();
 }
 
-TEST_F(HelpMarkup, DelayWaitsClockTicksWhileLoadingAndDrawing) {
+TEST_F(HelpMarkup, DelayWaitsClockTicksWhileLoadingAndDrawing)
+{
     const uint32_t start = pc_clock();
     draw("`DELAY(3);x");
     EXPECT_GE(pc_clock() - start, 3u);
@@ -136,7 +142,8 @@ TEST_F(HelpMarkup, DelayWaitsClockTicksWhileLoadingAndDrawing) {
     EXPECT_GE(pc_clock() - again, 2u);
 }
 
-TEST_F(HelpMarkup, BlinkSwitchesBetweenBlinkingAndBrightBackgrounds) {
+TEST_F(HelpMarkup, BlinkSwitchesBetweenBlinkingAndBrightBackgrounds)
+{
     draw("`BLINK(0);x");
     EXPECT_EQ(vid_mode_control & VID_MODE_BLINK, 0);
     draw("`blink(1);x");
@@ -145,21 +152,21 @@ TEST_F(HelpMarkup, BlinkSwitchesBetweenBlinkingAndBrightBackgrounds) {
     EXPECT_NE(vid_mode_control & VID_MODE_BLINK, 0) << "anything but 0 blinks";
 }
 
-TEST_F(HelpMarkup, TabSetsTheWidthForLaterLines) {
+TEST_F(HelpMarkup, TabSetsTheWidthForLaterLines)
+{
     const struct {
         const char* command;
         int16_t width;
     } cases[] = {
-        {"`TAB(8);", 8}, {"`TAB(12);", 1}, {"`TAB(9);", 9},
-        {"`TAB(0);", 2}, {"`TAB(x);", 2}, {"`TAB();", 2}, {"`TAB(-4);", 2},
+        {"`TAB(8);", 8}, {"`TAB(12);", 1}, {"`TAB(9);", 9},  {"`TAB(0);", 2},
+        {"`TAB(x);", 2}, {"`TAB();", 2},   {"`TAB(-4);", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         doc.tab_width = 2;
         const std::string command = c.command;
         const std::string blanks(2 - command.size() % 2, ' ');
-        EXPECT_EQ(load_line(command + "\tx"), command + blanks + "x")
-            << "the command's own line keeps the old width";
+        EXPECT_EQ(load_line(command + "\tx"), command + blanks + "x") << "the command's own line keeps the old width";
         EXPECT_EQ(doc.tab_width, c.width);
         EXPECT_EQ(load_line("\tx"), std::string(static_cast<size_t>(c.width), ' ') + "x");
     }
@@ -167,7 +174,8 @@ TEST_F(HelpMarkup, TabSetsTheWidthForLaterLines) {
 
 // ---- Loading: keywords and the colour commands written in -----------------
 
-TEST_F(HelpMarkup, KeywordIsRewrittenToItsTextBetweenColourCommands) {
+TEST_F(HelpMarkup, KeywordIsRewrittenToItsTextBetweenColourCommands)
+{
     EXPECT_EQ(load_line("`KEYWORD(Printing,PRINT-TOPIC);", 7), "`ck(14,01);Printing`co(07,01);");
     auto list = keywords();
     ASSERT_EQ(list.size(), 1u);
@@ -187,14 +195,15 @@ TEST_F(HelpMarkup, KeywordIsRewrittenToItsTextBetweenColourCommands) {
     EXPECT_EQ(cell_attr(8, 0), 0x17);
 }
 
-TEST_F(HelpMarkup, KeywordForms) {
+TEST_F(HelpMarkup, KeywordForms)
+{
     const struct {
         const char* line;
         int16_t column;
         uint16_t command;
         const char* text;
         const char* target;
-        const char* file;   // null: none
+        const char* file;  // null: none
         const char* stored;
     } cases[] = {
         {"See `KEYWORD(Index,[MAIN.HLP]INDEX); here", 4, 0, "Index", "INDEX", "MAIN.HLP",
@@ -225,7 +234,8 @@ TEST_F(HelpMarkup, KeywordForms) {
     }
 }
 
-TEST_F(HelpMarkup, KeywordsKeepDocumentOrderAndTheColoursOfLoadTime) {
+TEST_F(HelpMarkup, KeywordsKeepDocumentOrderAndTheColoursOfLoadTime)
+{
     load_line("`COLOR_KEY(WHITE,RED);`KEYWORD(a,A);-`KEYWORD(bb,B);", 3);
     load_line("`KEYWORD(c,C);", 4);
     auto list = keywords();
@@ -240,7 +250,8 @@ TEST_F(HelpMarkup, KeywordsKeepDocumentOrderAndTheColoursOfLoadTime) {
     EXPECT_EQ(load_line("`KEYWORD(d,D);"), "`ck(15,04);d`co(07,01);");
 }
 
-TEST_F(HelpMarkup, LongLineIsCutAtACommandBoundaryToMakeRoomForColours) {
+TEST_F(HelpMarkup, LongLineIsCutAtACommandBoundaryToMakeRoomForColours)
+{
     // A keyword near the start: the tail of the line gives way.
     std::string tail_cut = load_line("`KEYWORD(k,t);" + std::string(230, 'x'));
     EXPECT_LE(tail_cut.size(), 255u);
@@ -255,23 +266,22 @@ TEST_F(HelpMarkup, LongLineIsCutAtACommandBoundaryToMakeRoomForColours) {
 
     // A command is never split by the cut.
     hlp_free_document(&doc);
-    std::string command_kept =
-        load_line("`KEYWORD(k,t);" + std::string(215, 'x') + "`CO(1,2);" + std::string(10, 'y'));
+    std::string command_kept = load_line("`KEYWORD(k,t);" + std::string(215, 'x') + "`CO(1,2);" + std::string(10, 'y'));
     EXPECT_EQ(command_kept, "`ck(14,01);k`co(07,01);" + std::string(215, 'x'))
         << "the CO command would cross the limit: it goes whole";
 
     // Many keywords: every one that stays is whole and the line fits.
     hlp_free_document(&doc);
     std::string many;
-    for (int i = 0; i < 18; i++)
-        many += "`KEYWORD(k,t);";
+    for (int i = 0; i < 18; i++) many += "`KEYWORD(k,t);";
     std::string stored = load_line(many);
     EXPECT_LE(stored.size(), 255u);
     EXPECT_EQ(doc.keyword_count, 7);
     EXPECT_EQ(stored.size(), 7u * (11 + 1 + 11));
 }
 
-TEST_F(HelpMarkup, KeywordOutOfMemoryStillShowsItsText) {
+TEST_F(HelpMarkup, KeywordOutOfMemoryStillShowsItsText)
+{
     // The keyword and its strings are one block.
     wn_alloc_fail_after(0);
     EXPECT_EQ(load_line("`KEYWORD(Index,[MAIN.HLP]INDEX);"), "`ck(14,01);Index`co(07,01);");
@@ -280,7 +290,8 @@ TEST_F(HelpMarkup, KeywordOutOfMemoryStillShowsItsText) {
     EXPECT_EQ(doc.first_keyword, nullptr);
 }
 
-TEST_F(HelpMarkup, KeywordCountStopsAtItsSixteenBitLimit) {
+TEST_F(HelpMarkup, KeywordCountStopsAtItsSixteenBitLimit)
+{
     doc.keyword_count = HLP_MAX_KEYWORDS;
     EXPECT_EQ(load_line("`KEYWORD(a,A);"), "`ck(14,01);a`co(07,01);");
     EXPECT_EQ(doc.keyword_count, HLP_MAX_KEYWORDS);
@@ -290,7 +301,8 @@ TEST_F(HelpMarkup, KeywordCountStopsAtItsSixteenBitLimit) {
 
 // ---- Fonts --------------------------------------------------------------
 
-TEST_F(HelpMarkup, FontLoadsOnceWhileTheFileIsLoaded) {
+TEST_F(HelpMarkup, FontLoadsOnceWhileTheFileIsLoaded)
+{
     enter_scratch();
     std::string glyphs(256 * 8, '\0');
     glyphs[65 * 8] = '\x7E';
@@ -312,7 +324,8 @@ TEST_F(HelpMarkup, FontLoadsOnceWhileTheFileIsLoaded) {
     EXPECT_EQ(pc_vga.font_height[0], 8) << "mode 0 is block 0";
 }
 
-TEST_F(HelpMarkup, FontThatCannotBeReadChangesNothing) {
+TEST_F(HelpMarkup, FontThatCannotBeReadChangesNothing)
+{
     enter_scratch();
     put_file("BAD.FNT", std::string(300, 'x'));
     const uint8_t select = pc_vga.font_select;
@@ -329,7 +342,8 @@ TEST_F(HelpMarkup, FontThatCannotBeReadChangesNothing) {
 
 // ---- Commands from help files -------------------------------------------
 
-TEST_F(HelpMarkup, DosRunsWhileLoadingAndAtEveryDrawingWhenAllowed) {
+TEST_F(HelpMarkup, DosRunsWhileLoadingAndAtEveryDrawingWhenAllowed)
+{
     enter_scratch();
     doc.commands_allowed = 1;
     const std::string line = "`DOS(echo run >> Ran.txt);x";
@@ -345,7 +359,8 @@ TEST_F(HelpMarkup, DosRunsWhileLoadingAndAtEveryDrawingWhenAllowed) {
     EXPECT_EQ(row_text(0, 0, 2), "x ");
 }
 
-TEST_F(HelpMarkup, DosIsSkippedForFilesOthersMayChange) {
+TEST_F(HelpMarkup, DosIsSkippedForFilesOthersMayChange)
+{
     enter_scratch();
     doc.commands_allowed = 0;
     load_line("`DOS(echo run >> ran.txt);x");
@@ -355,7 +370,8 @@ TEST_F(HelpMarkup, DosIsSkippedForFilesOthersMayChange) {
     EXPECT_EQ(row_text(0, 0, 2), "x ") << "the rest of the line still shows";
 }
 
-TEST_F(HelpMarkup, FailedCommandStillAsksForTheRepaint) {
+TEST_F(HelpMarkup, FailedCommandStillAsksForTheRepaint)
+{
     doc.commands_allowed = 1;
     setenv("COMSPEC", "/nonexistent/interpreter", 1);
     EXPECT_EQ(hlp_run_command(&doc, "true"), 0);
@@ -365,7 +381,8 @@ TEST_F(HelpMarkup, FailedCommandStillAsksForTheRepaint) {
 
 // ---- Expansion and argument scanning --------------------------------------
 
-TEST(HelpExpand, TabsTrailingSpaceAndDisplayWidth) {
+TEST(HelpExpand, TabsTrailingSpaceAndDisplayWidth)
+{
     const struct {
         const char* in;
         int16_t tab;
@@ -373,24 +390,24 @@ TEST(HelpExpand, TabsTrailingSpaceAndDisplayWidth) {
         int16_t width;
     } cases[] = {
         {"a\tb", 2, "a b", 3},
-        {"\t\t", 2, "", 0},                                   // two tabs, then nothing left
+        {"\t\t", 2, "", 0},  // two tabs, then nothing left
         {"ab\tc", 4, "ab  c", 5},
-        {"abcd\tc", 4, "abcd    c", 9},                       // a tab at a stop goes a whole width on
-        {"`CO(1,2);\tx", 2, "`CO(1,2); x", 2},                // stops count the markup characters
-        {"`CO(1,\t2);x", 2, "`CO(1,\t2);x", 1},               // a command is copied as it is
+        {"abcd\tc", 4, "abcd    c", 9},          // a tab at a stop goes a whole width on
+        {"`CO(1,2);\tx", 2, "`CO(1,2); x", 2},   // stops count the markup characters
+        {"`CO(1,\t2);x", 2, "`CO(1,\t2);x", 1},  // a command is copied as it is
         {"See `KEYWORD(Index,[MAIN.HLP]INDEX); here", 2, "See `KEYWORD(Index,[MAIN.HLP]INDEX); here", 14},
         {"x  \r\t \n\v\f", 2, "x", 1},
-        {"\xB0\xFF  ", 2, "\xB0\xFF", 2},                     // bytes of 128 and above stay
+        {"\xB0\xFF  ", 2, "\xB0\xFF", 2},  // bytes of 128 and above stay
         {" ", 2, "", 0},
         {"", 2, "", 0},
-        {"a\tb", 0, "a b", 3},                                // width 0 counts as 1
+        {"a\tb", 0, "a b", 3},  // width 0 counts as 1
         {"a\tb", -5, "a b", 3},
-        {"`FOO(x) and more", 2, "`FOO(x) and more", 0},       // no semicolon: the command runs on
-        {"`KEYWORD(abc);", 2, "`KEYWORD(abc);", 5},           // no comma: the text is the rest, as shown
+        {"`FOO(x) and more", 2, "`FOO(x) and more", 0},  // no semicolon: the command runs on
+        {"`KEYWORD(abc);", 2, "`KEYWORD(abc);", 5},      // no comma: the text is the rest, as shown
         // Without a tab, as with one: the same rules.
         {"x  \r \n\v\f", 2, "x", 1},
         {"`CO(1,2);ab`KEYWORD(cd,T);ef  ", 2, "`CO(1,2);ab`KEYWORD(cd,T);ef", 6},
-        {"`CO(1,2   ", 2, "`CO(1,2", 0},                      // the dropped blanks were the command's
+        {"`CO(1,2   ", 2, "`CO(1,2", 0},  // the dropped blanks were the command's
         {"`CO(1,2 \t ", 2, "`CO(1,2", 0},
     };
     for (const auto& c : cases) {
@@ -404,7 +421,8 @@ TEST(HelpExpand, TabsTrailingSpaceAndDisplayWidth) {
     }
 }
 
-TEST(HelpExpand, LineThatWouldOutgrowTheWorkAreaIsCutBeforeWhatDoesNotFit) {
+TEST(HelpExpand, LineThatWouldOutgrowTheWorkAreaIsCutBeforeWhatDoesNotFit)
+{
     const struct {
         std::string in;
         int16_t tab;
@@ -426,7 +444,8 @@ TEST(HelpExpand, LineThatWouldOutgrowTheWorkAreaIsCutBeforeWhatDoesNotFit) {
     }
 }
 
-TEST(HelpArgs, ScanToCopiesUpToTheDelimiter) {
+TEST(HelpArgs, ScanToCopiesUpToTheDelimiter)
+{
     const struct {
         const char* src;
         char delim;
@@ -440,9 +459,9 @@ TEST(HelpArgs, ScanToCopiesUpToTheDelimiter) {
         {"no delimiter", ')', 0, 64, "no delimiter", ""},
         {",x", ',', 0, 64, "", "x"},
         {"", ',', 0, 64, "", ""},
-        {"abcdef,g", ',', 0, 4, "abc", "g"},      // cut in the destination, not in the source
+        {"abcdef,g", ',', 0, 4, "abc", "g"},  // cut in the destination, not in the source
         {"Mixed-Case 9,", ',', 1, 64, "MIXED-CASE 9", ""},
-        {"\xE4\xC4,", ',', 1, 64, "\xE4\xC4", ""},   // only a-z are upper-cased
+        {"\xE4\xC4,", ',', 1, 64, "\xE4\xC4", ""},  // only a-z are upper-cased
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.src);
@@ -460,15 +479,14 @@ TEST(HelpArgs, ScanToCopiesUpToTheDelimiter) {
     EXPECT_EQ(none, '#');
 }
 
-TEST(HelpArgs, ColourNames) {
-    const char* names[] = {"BLACK", "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "LIGHTGRAY",
-                           "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED",
-                           "LIGHTMAGENTA", "YELLOW", "WHITE"};
-    for (int16_t i = 0; i < 16; i++)
-        EXPECT_EQ(hlp_colour_index(names[i]), i) << names[i];
+TEST(HelpArgs, ColourNames)
+{
+    const char* names[] = {"BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
+                           "BROWN",    "LIGHTGRAY",    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
+                           "LIGHTRED", "LIGHTMAGENTA", "YELLOW",   "WHITE"};
+    for (int16_t i = 0; i < 16; i++) EXPECT_EQ(hlp_colour_index(names[i]), i) << names[i];
     const char* others[] = {"", "yellow", "GREY", "YELLOW ", "LIGHT", nullptr};
-    for (const char* other : others)
-        EXPECT_EQ(hlp_colour_index(other), -1) << (other ? other : "null");
+    for (const char* other : others) EXPECT_EQ(hlp_colour_index(other), -1) << (other ? other : "null");
 }
 
 }  // namespace

@@ -24,20 +24,23 @@ namespace {
 class HelpRun : public ::testing::Test {
 protected:
     void SetUp() override { reset_layers(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         pc_stop();
         reset_layers();
     }
     // Everything hlp_run starts and stops, back to program start.
     static void reset_layers() { wn_reset(); }
-    static PcOptions headless(const char* snapshot) {
+    static PcOptions headless(const char* snapshot)
+    {
         PcOptions pc;
         pc.backend = PcBackend::Headless;
         pc.clock = PcClockKind::Manual;
         pc.snapshot = snapshot;
         return pc;
     }
-    static int run(std::vector<const char*> args, const PcOptions& pc, HlpSession* session) {
+    static int run(std::vector<const char*> args, const PcOptions& pc, HlpSession* session)
+    {
         args.insert(args.begin(), "kovhelp");
         return hlp_run(static_cast<int>(args.size()), args.data(), pc, session);
     }
@@ -45,7 +48,8 @@ protected:
     std::string snapshot_;
 };
 
-TEST_F(HelpRun, UsageIsPrintedWithoutStartingThePc) {
+TEST_F(HelpRun, UsageIsPrintedWithoutStartingThePc)
+{
     // A PC already running with a mark on its screen: a start would wipe it.
     ASSERT_EQ(pc_test_start(25), 0);
     pc_poke16(PC_SEG_TEXT_COLOR, 0, 0x1F41);
@@ -61,7 +65,8 @@ TEST_F(HelpRun, UsageIsPrintedWithoutStartingThePc) {
     EXPECT_EQ(session.auto_follow, 0);
 }
 
-TEST_F(HelpRun, WholeFlowOnTheHeadlessPc) {
+TEST_F(HelpRun, WholeFlowOnTheHeadlessPc)
+{
     snapshot_ = write_caller_screen(scratch_);
     ASSERT_NE(snapshot_, "");
     struct Case {
@@ -77,7 +82,11 @@ TEST_F(HelpRun, WholeFlowOnTheHeadlessPc) {
         {"search without screen word", {"FILE.HLP", "0", "Index"}, true, "Index", 0, HLP_RECT_WIDE},
         {"narrow rectangle", {"F.HLP", "0", "0", "10", "5", "59", "18"}, true, "", 0, HLP_RECT_NARROW},
         {"80 and 25 taken as 79 and 24", {"F.HLP", "0", "0", "0", "0", "80", "25"}, false, "", 0, HLP_RECT_WIDE},
-        {"rejected rectangle still ends with 0", {"F.HLP", "0", "0", "0", "0", "62", "12"}, false, "", 0,
+        {"rejected rectangle still ends with 0",
+         {"F.HLP", "0", "0", "0", "0", "62", "12"},
+         false,
+         "",
+         0,
          HLP_RECT_REJECTED},
     };
     for (const Case& c : cases) {

@@ -19,14 +19,16 @@ namespace {
 
 class HelpStartup : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         pc_stop();
         pc_mouse_set_installed(false);
         wn_reset();
     }
     // A fresh headless PC of rows rows, with or without a mouse driver, and
     // the caller's hardware cursor at (12, 7).
-    static void start_pc(int rows, bool mouse) {
+    static void start_pc(int rows, bool mouse)
+    {
         ASSERT_EQ(wn_test_start(rows), 0);
         pc_mouse_set_installed(mouse);
         PcRegs r{.ax = 0x0200, .dx = 0x070C};
@@ -34,7 +36,8 @@ protected:
     }
     // The pointer's cell after pushing it far past the bottom-right corner:
     // the driver keeps it inside the ranges it was given.
-    static void pointer_pushed_to_corner(int* col, int* row) {
+    static void pointer_pushed_to_corner(int* col, int* row)
+    {
         pc_mouse_report(30000, 30000, 0);
         PcRegs r{.ax = 0x0003};
         pc_int33(r);
@@ -43,7 +46,8 @@ protected:
     }
 };
 
-TEST_F(HelpStartup, ServicesRunBetweenStartAndStop) {
+TEST_F(HelpStartup, ServicesRunBetweenStartAndStop)
+{
     for (int rows : {25, 50}) {
         SCOPED_TRACE(testing::Message() << rows << " rows");
         start_pc(rows, true);
@@ -75,7 +79,8 @@ TEST_F(HelpStartup, ServicesRunBetweenStartAndStop) {
     }
 }
 
-TEST_F(HelpStartup, WithoutAMouseDriver) {
+TEST_F(HelpStartup, WithoutAMouseDriver)
+{
     start_pc(25, false);
     hlp_start_services();
     EXPECT_EQ(mou_present, 0);

@@ -24,7 +24,8 @@
 
 class HelpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(hlp_test_start(25), 0);
         hlp_init_document(&doc, "", "");
         // The viewer's frame: bordered, whole screen, the cursor moved by the viewer.
@@ -33,7 +34,8 @@ protected:
         win.flags &= static_cast<uint16_t>(~WN_ADVANCE);
         doc.text_window = &win;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         wn_alloc_fail_after(-1);
         hlp_free_document(&doc);
         if (win.image)
@@ -46,7 +48,8 @@ protected:
     }
 
     // Makes a scratch directory of this test's own and changes into it.
-    const std::string& enter_scratch() {
+    const std::string& enter_scratch()
+    {
         if (!scratch_dir) {
             scratch_dir = std::make_unique<ScratchDir>("help_test");
             if (!scratch_dir->ok())
@@ -58,7 +61,8 @@ protected:
         return scratch;
     }
     // Writes a file with the given bytes and permission bits.
-    static void put_file(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
+    static void put_file(const std::string& path, const std::string& bytes, mode_t mode = 0644)
+    {
         ASSERT_TRUE(write_file(path, bytes)) << path;
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
     }
@@ -66,14 +70,12 @@ protected:
     // Interior cell (x, y) of the frame window on the screen.
     static uint8_t cell_ch(int x, int y) { return pc_test_char(x + 1, y + 1); }
     static uint8_t cell_attr(int x, int y) { return pc_test_attr(x + 1, y + 1); }
-    static std::string row_text(int y, int from, int count) {
-        return pc_test_text(y + 1, from + 1, from + count);
-    }
+    static std::string row_text(int y, int from, int count) { return pc_test_text(y + 1, from + 1, from + count); }
 
     // Draws line into interior row 0 as the viewer does: cursor at the row
     // start, the window in base, then the markup processor.
-    int draw(const std::string& line, uint8_t base = HLP_TEXT_COLOUR, int16_t first_col = 0,
-             int16_t play = 0) {
+    int draw(const std::string& line, uint8_t base = HLP_TEXT_COLOUR, int16_t first_col = 0, int16_t play = 0)
+    {
         drawn = line;
         drawn.resize(HLP_LINE_AREA, '\0');
         win.cur_x = 0;
@@ -82,17 +84,18 @@ protected:
         return hlp_markup_line(drawn.data(), 0, first_col, base, play, 0, &doc, &win);
     }
     // Runs line through the loader's two steps and returns the stored text.
-    std::string load_line(const std::string& line, int16_t index = 0, int16_t* width = nullptr) {
+    std::string load_line(const std::string& line, int16_t index = 0, int16_t* width = nullptr)
+    {
         char area[HLP_LINE_AREA] = {};
         line.copy(area, HLP_LINE_AREA - 1);
         hlp_expand_line(area, width, doc.tab_width);
         hlp_markup_line(area, index, 1000, doc.text_colour, 0, 1, &doc, &win);
         return area;
     }
-    std::vector<const Keyword*> keywords() const {
+    std::vector<const Keyword*> keywords() const
+    {
         std::vector<const Keyword*> list;
-        for (const Keyword* k = doc.first_keyword; k; k = k->next)
-            list.push_back(k);
+        for (const Keyword* k = doc.first_keyword; k; k = k->next) list.push_back(k);
         return list;
     }
 
@@ -100,6 +103,6 @@ protected:
     Window win{};
     std::string drawn;
     std::unique_ptr<ScratchDir> scratch_dir;
-    std::string scratch;   // its path
+    std::string scratch;  // its path
     std::filesystem::path old_cwd;
 };

@@ -54,7 +54,7 @@ TEST_F(HelpViewWheel, TurnsScrollThreeLinesAStepWithTheCursorOnItsLine)
         EXPECT_EQ(status_line(), 6) << "the cursor stays on its line";
         EXPECT_EQ(cursor_row(), 1 + 2);
         wheel(10, 5, 1);
-        wheel(10, 5, 1);   // two turns before the viewer looks: one move of six
+        wheel(10, 5, 1);  // two turns before the viewer looks: one move of six
     });
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 7), "line 10");
@@ -74,7 +74,7 @@ TEST_F(HelpViewWheel, TurnsScrollThreeLinesAStepWithTheCursorOnItsLine)
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 6), "line 1");
         EXPECT_EQ(status_line(), 10) << "nothing moves past the top";
-        wheel(79, 12, 1000);   // over the vertical bar
+        wheel(79, 12, 1000);  // over the vertical bar
     });
     step([] {
         EXPECT_EQ(text_row(0).substr(0, 7), "line " + std::to_string(kBottomLimit + 1)) << "the bottom limit";
@@ -89,10 +89,10 @@ TEST_F(HelpViewWheel, TurnsScrollThreeLinesAStepWithTheCursorOnItsLine)
 TEST_F(HelpViewWheel, SidewaysOverTheHorizontalBarAndWithShift)
 {
     write_file("W.HLP", doc_w());
-    step([] { keys({KBD_PGDN, KBD_PGDN}); });   // line 50 on the page
+    step([] { keys({KBD_PGDN, KBD_PGDN}); });  // line 50 on the page
     step([] {
         ASSERT_NE(text_row(50 - 43).find("wide"), std::string::npos) << text_row(7);
-        wheel(10, 24, 1);   // over the horizontal bar: 8 columns right
+        wheel(10, 24, 1);  // over the horizontal bar: 8 columns right
     });
     step([] {
         EXPECT_EQ(text_row(50 - 43).substr(0, 4), "....") << "scrolled sideways";
@@ -101,7 +101,7 @@ TEST_F(HelpViewWheel, SidewaysOverTheHorizontalBarAndWithShift)
     });
     step([] {
         EXPECT_EQ(text_row(50 - 43).substr(0, 4), "wide");
-        wheel(10, 10, 0, 2);   // Shift over the text: 16 columns right
+        wheel(10, 10, 0, 2);  // Shift over the text: 16 columns right
     });
     step([] {
         EXPECT_EQ(text_row(50 - 43).substr(0, 12), "............");
@@ -122,8 +122,8 @@ TEST_F(HelpViewWheel, NothingOverTheSearchDialogOrOutsideTheWindow)
     step([] { keys({KEY_ALT_S}); });
     step([] {
         ASSERT_NE(row(7 + 3).find("Forward"), std::string::npos) << "the dialog is open";
-        wheel(30, 10, 5);   // over the dialog's boxes
-        wheel(25, 8, 5);    // and its text field
+        wheel(30, 10, 5);  // over the dialog's boxes
+        wheel(25, 8, 5);   // and its text field
     });
     step([] { keys({KBD_ESC}); });
     step([] {
@@ -144,7 +144,7 @@ TEST_F(HelpViewWheel, ATurnBetweenTwoClicksMakesNoDoubleClick)
     // The keyword "jump" on line 2 (screen row 2) leads to line 90.
     step([] {
         click(2, 2);
-        wheel(2, 2, -1);   // at the top: the page cannot move, the turn still counts
+        wheel(2, 2, -1);  // at the top: the page cannot move, the turn still counts
         click(2, 2);
     });
     step([] {
@@ -174,7 +174,7 @@ TEST_F(HelpViewWheel, F1OpensTheManualAndBackspaceComesBack)
         EXPECT_NE(pc_test_screen_text().find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos);
         EXPECT_EQ(status_line(), 1);
         EXPECT_EQ(history_count, 1);
-        keys({KBD_PGDN, KBD_F1});   // inside the manual F1 does nothing
+        keys({KBD_PGDN, KBD_F1});  // inside the manual F1 does nothing
     });
     step([] {
         EXPECT_NE(row(0).find("XW_HELP0.HLP"), std::string::npos);

@@ -20,19 +20,23 @@ constexpr int kTimeoutMs = 20000;
 
 class KovhelpTerminal : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (access(kovhelp.c_str(), X_OK) != 0) GTEST_SKIP() << kovhelp << " is not built";
+    void SetUp() override
+    {
+        if (access(kovhelp.c_str(), X_OK) != 0)
+            GTEST_SKIP() << kovhelp << " is not built";
     }
     // Runs kovhelp on a terminal of rows x cols to its end; false when it
     // did not start or did not end in time. Standard error is collected apart.
-    static bool run(VtHarness& vt, std::vector<std::string> args, int* exit_code) {
+    static bool run(VtHarness& vt, std::vector<std::string> args, int* exit_code)
+    {
         vt.capture_stderr();
         args.insert(args.begin(), kovhelp);
         return vt.start(args) && vt.wait_exit(kTimeoutMs, exit_code);
     }
 };
 
-TEST_F(KovhelpTerminal, TakesTheAlternateScreenAndGivesItBack) {
+TEST_F(KovhelpTerminal, TakesTheAlternateScreenAndGivesItBack)
+{
     ScratchDir dir("kovhelp_terminal");
     const std::string snapshot = write_caller_screen(dir);
     ASSERT_NE(snapshot, "");
@@ -54,7 +58,8 @@ TEST_F(KovhelpTerminal, TakesTheAlternateScreenAndGivesItBack) {
     EXPECT_TRUE(word > enter && word < leave) << "snapshot shown on the alternate screen";
 }
 
-TEST_F(KovhelpTerminal, TooSmallTerminalIsRefusedWithoutTouchingIt) {
+TEST_F(KovhelpTerminal, TooSmallTerminalIsRefusedWithoutTouchingIt)
+{
     VtHarness vt(20, 70);
     vt.unset_env("KOVHELP_SCREEN");
     int code = -1;
@@ -64,7 +69,8 @@ TEST_F(KovhelpTerminal, TooSmallTerminalIsRefusedWithoutTouchingIt) {
     EXPECT_EQ(vt.stderr_text(), "kovhelp: terminal too small: 70x20, at least 80x25 is needed\n");
 }
 
-TEST_F(KovhelpTerminal, UsageOnATerminalIsPlainText) {
+TEST_F(KovhelpTerminal, UsageOnATerminalIsPlainText)
+{
     VtHarness vt(25, 80);
     int code = -1;
     ASSERT_TRUE(run(vt, {"?"}, &code)) << "kovhelp did not end";

@@ -26,12 +26,15 @@ const char* const usage_text =
 
 class KovhelpProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (access(kovhelp.c_str(), X_OK) != 0) GTEST_SKIP() << kovhelp << " is not built";
+    void SetUp() override
+    {
+        if (access(kovhelp.c_str(), X_OK) != 0)
+            GTEST_SKIP() << kovhelp << " is not built";
     }
 };
 
-TEST_F(KovhelpProgram, UsageWithoutATerminal) {
+TEST_F(KovhelpProgram, UsageWithoutATerminal)
+{
     for (std::vector<std::string> args : {std::vector<std::string>{"?"}, {"?anything", "1", "x"}}) {
         ProgramRun r = run(args);
         EXPECT_EQ(r.status, 0) << args[0];
@@ -40,7 +43,8 @@ TEST_F(KovhelpProgram, UsageWithoutATerminal) {
     }
 }
 
-TEST_F(KovhelpProgram, NoTerminalIsRefusedWithOneLine) {
+TEST_F(KovhelpProgram, NoTerminalIsRefusedWithOneLine)
+{
     ProgramRun r = run({"FILE.HLP", "0", "0"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -20,7 +20,8 @@ namespace {
 
 using namespace lookup;
 
-fx::Record person(const std::string& call, const std::string& last, const std::string& oldc = "") {
+fx::Record person(const std::string& call, const std::string& last, const std::string& oldc = "")
+{
     fx::Record r;
     r.call = call;
     r.last = last;
@@ -39,13 +40,13 @@ const std::string kW1AW = "W1AW\tW1AW\tHIRAM\t\tADA\t\t\t\t1 MAIN ST\tSALEM\tOR\
 
 class BatchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         lookup_reset();
         recs = {person("AA1AA", "ABLE"), person("K1ABCDE", "SEVEN"), person("W1AW", "HIRAM", "WA1OLD"),
                 person("ZZ9ZZ", "ZED"), person("N0CHAIN", "LATE")};
         index = fx::concat({fx::header(2 * 1024), fx::block({{"AA1AA", 1}, {"K1ABCDE", 2}}),
-                            fx::block({{"W1AW", 3}, {"ZZ9ZZ", 4}}, 3 * 1024),
-                            fx::block({{"N0CHAIN", 5}})});
+                            fx::block({{"W1AW", 3}, {"ZZ9ZZ", 4}}, 3 * 1024), fx::block({{"N0CHAIN", 5}})});
         data = fx::data_file(recs);
         fx::write_db(db, index, data);
     }
@@ -53,7 +54,8 @@ protected:
 
     // Runs the batch in this process over input; returns the status, the
     // answers in *out.
-    int batch(const std::string& input, std::string* out, const std::string& dir = "") {
+    int batch(const std::string& input, std::string* out, const std::string& dir = "")
+    {
         write_file(io.file("in"), input);
         int in = ::open(io.file("in").c_str(), O_RDONLY);
         int o = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -69,14 +71,16 @@ protected:
     ScratchDir db, io;
 };
 
-size_t lines_in(const std::string& s) {
+size_t lines_in(const std::string& s)
+{
     size_t n = 0;
     for (char c : s) n += c == '\n';
     return n;
 }
 
 // Whatever a line holds, it gets one answer line, in its place.
-TEST_F(BatchTest, EveryLineGetsOneAnswerInItsPlace) {
+TEST_F(BatchTest, EveryLineGetsOneAnswerInItsPlace)
+{
     const std::string long_k(100000, 'K');
     const std::string blanks(300, ' ');
     struct Case {
@@ -110,7 +114,8 @@ TEST_F(BatchTest, EveryLineGetsOneAnswerInItsPlace) {
 }
 
 // The last line needs no line break; no input gives no answer.
-TEST_F(BatchTest, LastLineWithoutLineBreakAndEmptyInput) {
+TEST_F(BatchTest, LastLineWithoutLineBreakAndEmptyInput)
+{
     std::string out;
     EXPECT_EQ(batch("zz9zz\nw1aw", &out), 0);
     EXPECT_EQ(lines_in(out), 2u);
@@ -123,11 +128,13 @@ TEST_F(BatchTest, LastLineWithoutLineBreakAndEmptyInput) {
 
 // Not found is an answer (status 0); a record that fails its checks is
 // damage (status 2), and the batch answers the lines after it all the same.
-TEST_F(BatchTest, DamageIsStatusTwoAndTheBatchGoesOn) {
+TEST_F(BatchTest, DamageIsStatusTwoAndTheBatchGoesOn)
+{
     std::string out;
     EXPECT_EQ(batch("NOPE\nn0chain\n", &out), 0);
-    EXPECT_EQ(out, "NOPE\tERROR Call, NOPE, not found\n"
-                   "N0CHAIN\tN0CHAIN\tLATE\t\tADA\t\t\t\t1 MAIN ST\tSALEM\tOR\t97301\tE\t\n");
+    EXPECT_EQ(out,
+              "NOPE\tERROR Call, NOPE, not found\n"
+              "N0CHAIN\tN0CHAIN\tLATE\t\tADA\t\t\t\t1 MAIN ST\tSALEM\tOR\t97301\tE\t\n");
 
     fx::Bytes bad = index;
     // ZZ9ZZ's entry points at AA1AA's record.
@@ -147,7 +154,8 @@ TEST_F(BatchTest, DamageIsStatusTwoAndTheBatchGoesOn) {
 
 // The files are opened once, and the index header, the chain and the table
 // header read once, however many lines come.
-TEST_F(BatchTest, DatabaseIsReadOnceForTheWholeBatch) {
+TEST_F(BatchTest, DatabaseIsReadOnceForTheWholeBatch)
+{
     std::string input;
     for (int i = 0; i < 50; ++i) input += "W1AW\nN0CHAIN\nNOPE\n";
     std::string out;
@@ -166,7 +174,8 @@ TEST_F(BatchTest, DatabaseIsReadOnceForTheWholeBatch) {
 
 // A database that cannot be opened, or whose chain cannot be read, answers
 // no line: the message goes to standard error with its status.
-TEST_F(BatchTest, UnusableDatabaseAnswersNothing) {
+TEST_F(BatchTest, UnusableDatabaseAnswersNothing)
+{
     ScratchDir empty;
     ProgramRun r = fx::run(fx::tavlin_path(), {"-p", empty.path, "-b"}, io.path, fx::Bytes{'W', '\n'});
     EXPECT_EQ(r.status, 9);
@@ -174,7 +183,8 @@ TEST_F(BatchTest, UnusableDatabaseAnswersNothing) {
     EXPECT_EQ(r.err, "tavlin: ERROR Can't open index file, " + empty.path + "/tavlin_c.idx\n");
 
     // A chain whose block links to itself.
-    fx::Bytes looping = fx::concat({fx::header(2 * 1024), fx::block({{"AA1AA", 1}}), fx::block({{"W1AW", 3}}, 2 * 1024)});
+    fx::Bytes looping =
+        fx::concat({fx::header(2 * 1024), fx::block({{"AA1AA", 1}}), fx::block({{"W1AW", 3}}, 2 * 1024)});
     fx::write_db(db, looping, data);
     r = fx::run(fx::tavlin_path(), {"-p", db.path, "-b"}, io.path, fx::Bytes{'W', '\n'});
     EXPECT_EQ(r.status, 2);
@@ -183,7 +193,8 @@ TEST_F(BatchTest, UnusableDatabaseAnswersNothing) {
 }
 
 // -b takes its callsigns from standard input only, and answers only there.
-TEST_F(BatchTest, UsageRules) {
+TEST_F(BatchTest, UsageRules)
+{
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"-p", db.path, "-b", "W1AW"},
              {"-p", db.path, "-b", "-f", "out"},
@@ -196,8 +207,7 @@ TEST_F(BatchTest, UsageRules) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, LKP_USAGE) << args[2];
     }
-    ProgramRun r = fx::run(fx::tavlin_path(), {"-p", db.path, "-b"}, io.path,
-                           fx::Bytes{'w', '1', 'a', 'w', '\n'});
+    ProgramRun r = fx::run(fx::tavlin_path(), {"-p", db.path, "-b"}, io.path, fx::Bytes{'w', '1', 'a', 'w', '\n'});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kW1AW);
     EXPECT_EQ(r.err, "");

@@ -21,17 +21,14 @@ protected:
     void TearDown() override { lookup_reset(); }
 };
 
-TEST_F(CritTest, ClampsTheExtendedErrorToDocumentedRanges) {
+TEST_F(CritTest, ClampsTheExtendedErrorToDocumentedRanges)
+{
     struct Case {
         DOSERROR in;
         DOSERROR want;
     } cases[] = {
-        {{30, 11, 7, 2}, {30, 11, 7, 2}},
-        {{0, 1, 1, 1}, {0, 1, 1, 1}},
-        {{90, 13, 7, 5}, {90, 13, 7, 5}},
-        {{-1, 0, 0, 0}, {1, 13, 1, 1}},
-        {{91, 14, 8, 6}, {1, 13, 1, 1}},
-        {{-32768, 255, 9, 255}, {1, 13, 1, 1}},
+        {{30, 11, 7, 2}, {30, 11, 7, 2}}, {{0, 1, 1, 1}, {0, 1, 1, 1}},    {{90, 13, 7, 5}, {90, 13, 7, 5}},
+        {{-1, 0, 0, 0}, {1, 13, 1, 1}},   {{91, 14, 8, 6}, {1, 13, 1, 1}}, {{-32768, 255, 9, 255}, {1, 13, 1, 1}},
     };
     for (const auto& c : cases) {
         dos_test_set_exterr(c.in);
@@ -43,7 +40,8 @@ TEST_F(CritTest, ClampsTheExtendedErrorToDocumentedRanges) {
     }
 }
 
-TEST_F(CritTest, RecordsTheCallAndNamesOnlyCharacterDevices) {
+TEST_F(CritTest, RecordsTheCallAndNamesOnlyCharacterDevices)
+{
     uint8_t hdr[18] = {};
     std::memcpy(hdr + 10, "PRN     ", 8);
     // A disk error: the device name is not taken.
@@ -57,7 +55,8 @@ TEST_F(CritTest, RecordsTheCallAndNamesOnlyCharacterDevices) {
     EXPECT_EQ(std::string(device_name, 8), "PRN     ");
 }
 
-TEST_F(CritTest, DeviceErrorOnReadCallsTheHandlerAndFails) {
+TEST_F(CritTest, DeviceErrorOnReadCallsTheHandlerAndFails)
+{
     ScratchDir dir;
     fx::write_file(dir.file("f"), fx::Bytes(100, 'x'));
     dos_harderr(crit_error_handler);
@@ -77,7 +76,8 @@ TEST_F(CritTest, DeviceErrorOnReadCallsTheHandlerAndFails) {
     dos_close(fh);
 }
 
-TEST_F(CritTest, DeviceErrorOnACharacterDeviceNamesIt) {
+TEST_F(CritTest, DeviceErrorOnACharacterDeviceNamesIt)
+{
     dos_harderr(crit_error_handler);
     int fh = dos_open("/dev/null");
     ASSERT_GE(fh, 0);
@@ -90,7 +90,8 @@ TEST_F(CritTest, DeviceErrorOnACharacterDeviceNamesIt) {
     dos_close(fh);
 }
 
-TEST_F(CritTest, OrdinaryFailuresDoNotReachTheHandler) {
+TEST_F(CritTest, OrdinaryFailuresDoNotReachTheHandler)
+{
     dos_harderr(crit_error_handler);
     EXPECT_EQ(dos_open("/nonexistent/dir/file"), -1);
     EXPECT_EQ(dos_errno, ENOENT);
@@ -106,7 +107,8 @@ TEST_F(CritTest, OrdinaryFailuresDoNotReachTheHandler) {
     dos_close(fh);
 }
 
-TEST_F(CritTest, ReadAtTheEndOfAFileRecordsNoError) {
+TEST_F(CritTest, ReadAtTheEndOfAFileRecordsNoError)
+{
     ScratchDir dir;
     fx::write_file(dir.file("f"), fx::Bytes(5, 'x'));
     int fh = dos_open(dir.file("f").c_str());

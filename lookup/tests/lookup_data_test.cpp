@@ -15,7 +15,8 @@ namespace {
 
 using namespace lookup;
 
-fx::Bytes convert(const fx::Record& r) {
+fx::Bytes convert(const fx::Record& r)
+{
     fx::Bytes raw = fx::record_bytes(r);
     s_calldat d;
     std::memset(&d, 0x55, sizeof d);  // every byte must be written
@@ -24,12 +25,14 @@ fx::Bytes convert(const fx::Record& r) {
     return fx::Bytes(p, p + sizeof d);
 }
 
-std::string addr_of(const fx::Record& r) {
+std::string addr_of(const fx::Record& r)
+{
     fx::Bytes b = convert(r);
     return std::string(reinterpret_cast<const char*>(&b[offsetof(s_calldat, Addr)]), 36);
 }
 
-TEST(LookupConvert, JoinsTheAddressLines) {
+TEST(LookupConvert, JoinsTheAddressLines)
+{
     struct Case {
         const char* what;
         std::string a1, a2;
@@ -51,7 +54,8 @@ TEST(LookupConvert, JoinsTheAddressLines) {
     }
 }
 
-TEST(LookupConvert, LeavesTheFieldPaddingAfterTheTerminator) {
+TEST(LookupConvert, LeavesTheFieldPaddingAfterTheTerminator)
+{
     fx::Record r;
     r.call = "W1AW";
     r.last = "HIRAM";
@@ -72,7 +76,8 @@ class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override { lookup_reset(); }
     void TearDown() override { lookup_reset(); }
-    int read(const fx::Bytes& data, uint32_t pointer, const char* call) {
+    int read(const fx::Bytes& data, uint32_t pointer, const char* call)
+    {
         fx::write_file(dir.file("d"), data);
         int fh = dos_open(dir.file("d").c_str());
         EXPECT_GE(fh, 0);
@@ -83,7 +88,8 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(RecordTest, ReadsRecordsByNumberFromOne) {
+TEST_F(RecordTest, ReadsRecordsByNumberFromOne)
+{
     std::vector<fx::Record> recs(3);
     recs[0].call = "AA1A";
     recs[1].call = "BB2B";
@@ -103,7 +109,8 @@ TEST_F(RecordTest, ReadsRecordsByNumberFromOne) {
 
 // Damage that would deliver the wrong bytes as a record fails the read, and
 // nothing of the record reaches the result.
-TEST_F(RecordTest, DamagedDataFilesFailTheRead) {
+TEST_F(RecordTest, DamagedDataFilesFailTheRead)
+{
     std::vector<fx::Record> recs(2);
     recs[0].call = "AA1A";
     recs[1].call = "BB2B";
@@ -152,7 +159,8 @@ TEST_F(RecordTest, DamagedDataFilesFailTheRead) {
     }
 }
 
-TEST(LookupTable, ChecksTheHeaderAgainstTheCallsignTable) {
+TEST(LookupTable, ChecksTheHeaderAgainstTheCallsignTable)
+{
     fx::Bytes good = fx::data_file({});
     int field = -1;
     EXPECT_EQ(lkp_table_check(good.data(), &field), LKP_TABLE_OK);
@@ -173,8 +181,7 @@ TEST(LookupTable, ChecksTheHeaderAgainstTheCallsignTable) {
     // Bytes the check leaves alone: version, date, count, reserved, and what
     // follows a field name's NUL.
     b = good;
-    for (size_t i : {size_t(0), size_t(2), size_t(5), size_t(DBH_OFF_LANG), size_t(DBH_SIZE + 32 * 2 + 9)})
-        b[i] = 0x7E;
+    for (size_t i : {size_t(0), size_t(2), size_t(5), size_t(DBH_OFF_LANG), size_t(DBH_SIZE + 32 * 2 + 9)}) b[i] = 0x7E;
     EXPECT_EQ(lkp_table_check(b.data(), nullptr), LKP_TABLE_OK);
 }
 

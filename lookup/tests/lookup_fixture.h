@@ -18,8 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // One licensee; texts longer than their field are cut, shorter ones padded.
 struct Record {
-    std::string call, last, suffix, first, initial, exp, bir, addr1, addr2, city, state, zip,
-        lclass, oldc;
+    std::string call, last, suffix, first, initial, exp, bir, addr1, addr2, city, state, zip, lclass, oldc;
     char mark = ' ';  // deletion mark: ' ' or '*'
 };
 
@@ -49,8 +48,8 @@ Bytes read_file(const std::string& path);
 void write_db(const ScratchDir& dir, const Bytes& index, const Bytes& data);
 
 // Runs program with args in directory cwd, stdin from the bytes given.
-ProgramRun run(const std::string& program, const std::vector<std::string>& args,
-               const std::string& cwd, const Bytes& input = {});
+ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+               const Bytes& input = {});
 // build/bin/tavlin and the fault-injecting twin.
 std::string tavlin_path();
 std::string faulty_path();

@@ -18,7 +18,8 @@ namespace {
 
 using namespace lookup;
 
-std::string key(int block, char letter) {
+std::string key(int block, char letter)
+{
     std::string k = "B" + std::to_string(100 + block).substr(1) + letter;
     return k;
 }
@@ -26,7 +27,8 @@ std::string key(int block, char letter) {
 // Blocks 1..n with the keys Bkk A, C, E each (record numbers 10 * k + i);
 // the extension chain is the given blocks appended after them (first one
 // linked from the header), or block n alone when extra is empty.
-fx::Bytes sorted_index(int n, const std::vector<std::vector<fx::Entry>>& extra = {}) {
+fx::Bytes sorted_index(int n, const std::vector<std::vector<fx::Entry>>& extra = {})
+{
     std::vector<fx::Bytes> blocks;
     uint32_t chain = extra.empty() ? uint32_t(n) * 1024 : uint32_t(n + 1) * 1024;
     blocks.push_back(fx::header(chain));
@@ -45,14 +47,18 @@ fx::Bytes sorted_index(int n, const std::vector<std::vector<fx::Entry>>& extra =
 class IndexTest : public ::testing::Test {
 protected:
     void SetUp() override { lookup_reset(); }
-    void TearDown() override {
-        if (fh >= 0) dos_close(fh);
+    void TearDown() override
+    {
+        if (fh >= 0)
+            dos_close(fh);
         lookup_reset();
     }
     // Writes the index and looks call up in it.
-    int lookup(const fx::Bytes& index, const char* call) {
+    int lookup(const fx::Bytes& index, const char* call)
+    {
         fx::write_file(dir.file(LKP_INDEX_FILE), index);
-        if (fh >= 0) dos_close(fh);
+        if (fh >= 0)
+            dos_close(fh);
         lkp_index_release();
         lkp_stats = {};
         fh = dos_open(dir.file(LKP_INDEX_FILE).c_str());
@@ -63,19 +69,37 @@ protected:
     int fh = -1;
 };
 
-TEST(LookupIdcomp, ComparesTrimmedKeysAsUnsignedBytes) {
-    fx::Bytes b = fx::block({{"K1A", 1}, {"K1AB", 2}, {"W1AW   ", 3}, {"AB1CDEF", 4}, {"\xC1", 5},
-                             {"K1 A  ", 6}, {std::string("K1\0AB  ", 7), 7}});
+TEST(LookupIdcomp, ComparesTrimmedKeysAsUnsignedBytes)
+{
+    fx::Bytes b = fx::block({{"K1A", 1},
+                             {"K1AB", 2},
+                             {"W1AW   ", 3},
+                             {"AB1CDEF", 4},
+                             {"\xC1", 5},
+                             {"K1 A  ", 6},
+                             {std::string("K1\0AB  ", 7), 7}});
     struct Case {
         const char* call;
         int k;
         int sign;
     } cases[] = {
-        {"K1A", 0, 0},     {"K1AB", 0, 1},  {"K1", 0, -1},     {"K1AB", 1, 0},
-        {"K1A", 1, -1},    {"W1AW", 2, 0},  {"W1AW ", 2, 1},   {"AB1CDEF", 3, 0},
-        {"AB1CDE", 3, -1}, {"ZZZ", 4, -1},  {"\xC1", 4, 0},    {"\xC2", 4, 1},
+        {"K1A", 0, 0},
+        {"K1AB", 0, 1},
+        {"K1", 0, -1},
+        {"K1AB", 1, 0},
+        {"K1A", 1, -1},
+        {"W1AW", 2, 0},
+        {"W1AW ", 2, 1},
+        {"AB1CDEF", 3, 0},
+        {"AB1CDE", 3, -1},
+        {"ZZZ", 4, -1},
+        {"\xC1", 4, 0},
+        {"\xC2", 4, 1},
         // Only trailing blanks go; a NUL inside the key ends its text.
-        {"K1 A", 5, 0},    {"K1A", 5, 1},   {"K1", 6, 0},      {"K1AB", 6, 1},
+        {"K1 A", 5, 0},
+        {"K1A", 5, 1},
+        {"K1", 6, 0},
+        {"K1AB", 6, 1},
     };
     for (const auto& c : cases) {
         int r = idcomp(c.call, b.data(), c.k);
@@ -84,7 +108,8 @@ TEST(LookupIdcomp, ComparesTrimmedKeysAsUnsignedBytes) {
     }
 }
 
-TEST(LookupIdcomp, EqualKeyFillsIdxWithTerminatedKey) {
+TEST(LookupIdcomp, EqualKeyFillsIdxWithTerminatedKey)
+{
     Idx = {};
     fx::Bytes b = fx::block({{"W1AW", 0x01020304}});
     EXPECT_EQ(idcomp("W1AW", b.data(), 0), 0);
@@ -100,14 +125,16 @@ TEST(LookupIdcomp, EqualKeyFillsIdxWithTerminatedKey) {
     EXPECT_STREQ(Idx.call, "AB1CDEF");
 }
 
-TEST(LookupIdcomp, EntryOutsideTheBlockComparesAsEmpty) {
+TEST(LookupIdcomp, EntryOutsideTheBlockComparesAsEmpty)
+{
     fx::Bytes b = fx::block({{"W1AW", 1}});
     put_le16(&b[IDXB_OFF_IND], 1020);  // would run 12 bytes past the block
     EXPECT_GT(idcomp("W1AW", b.data(), 0), 0);
     EXPECT_GT(idcomp("W1AW", b.data(), 600), 0);  // offset table slot past the block
 }
 
-TEST(LookupBlockOk, EntriesAndLinkMustLieInsideTheBlock) {
+TEST(LookupBlockOk, EntriesAndLinkMustLieInsideTheBlock)
+{
     struct Case {
         const char* what;
         int count;      // -1: as built
@@ -127,9 +154,12 @@ TEST(LookupBlockOk, EntriesAndLinkMustLieInsideTheBlock) {
     };
     for (const auto& c : cases) {
         fx::Bytes b = fx::block({{"A1", 1}, {"B1", 2}});
-        if (c.count >= 0) put_le16(&b[0], uint16_t(c.count));
-        if (c.entry_off >= 0) put_le16(&b[2], uint16_t(c.entry_off));
-        if (c.link_off >= 0) put_le16(&b[6], uint16_t(c.link_off));
+        if (c.count >= 0)
+            put_le16(&b[0], uint16_t(c.count));
+        if (c.entry_off >= 0)
+            put_le16(&b[2], uint16_t(c.entry_off));
+        if (c.link_off >= 0)
+            put_le16(&b[6], uint16_t(c.link_off));
         if (c.ok >= 0) {
             EXPECT_EQ(lkp_block_ok(b.data()), c.ok) << c.what;
         } else {
@@ -141,7 +171,8 @@ TEST(LookupBlockOk, EntriesAndLinkMustLieInsideTheBlock) {
     }
 }
 
-TEST_F(IndexTest, FirstProbeIsHalfTheDistanceWithoutTheLowerBound) {
+TEST_F(IndexTest, FirstProbeIsHalfTheDistanceWithoutTheLowerBound)
+{
     // Chain's last block is block 10: the first probe is block 5.
     fx::Bytes idx = sorted_index(10);
     ASSERT_EQ(lookup(idx, "B05C"), LKP_MSG_NONE);
@@ -153,7 +184,8 @@ TEST_F(IndexTest, FirstProbeIsHalfTheDistanceWithoutTheLowerBound) {
     EXPECT_EQ(get_le32(Idx.Pointer), 60u);
 }
 
-TEST_F(IndexTest, FindsEveryKeyOfTheSortedBlocks) {
+TEST_F(IndexTest, FindsEveryKeyOfTheSortedBlocks)
+{
     for (int n : {1, 2, 3, 7, 10, 33}) {
         fx::Bytes idx = sorted_index(n);
         for (int k = 1; k <= n; ++k) {
@@ -168,7 +200,8 @@ TEST_F(IndexTest, FindsEveryKeyOfTheSortedBlocks) {
     }
 }
 
-TEST_F(IndexTest, ChainEndingAtBlockOneProbesTheHeaderFirst) {
+TEST_F(IndexTest, ChainEndingAtBlockOneProbesTheHeaderFirst)
+{
     // One entry block which is also the whole chain: the first probe is
     // block 0; its first word (zero) reads as an empty block.
     fx::Bytes idx = sorted_index(1);
@@ -176,7 +209,8 @@ TEST_F(IndexTest, ChainEndingAtBlockOneProbesTheHeaderFirst) {
     EXPECT_EQ(lkp_stats.probes, 2);
 }
 
-TEST_F(IndexTest, KeysOutsideAllRangesUseEveryProbeThenTheList) {
+TEST_F(IndexTest, KeysOutsideAllRangesUseEveryProbeThenTheList)
+{
     fx::Bytes idx = sorted_index(8);
     // After every key: the bounds rest on the chain's last block (block 8),
     // whose entries are in the list as well.
@@ -191,7 +225,8 @@ TEST_F(IndexTest, KeysOutsideAllRangesUseEveryProbeThenTheList) {
     EXPECT_GT(lkp_stats.cache_hits, 80);
 }
 
-TEST_F(IndexTest, EntryOnlyInTheChainIsFoundThroughTheList) {
+TEST_F(IndexTest, EntryOnlyInTheChainIsFoundThroughTheList)
+{
     // Appended blocks after the sorted ones: their keys break the order, so
     // the block search cannot reach them; the list holds them.
     fx::Bytes idx = sorted_index(6, {{{"A1NEW", 900}, {"ZZ1NEW", 901}}, {{"B03B", 902}}});
@@ -208,7 +243,8 @@ TEST_F(IndexTest, EntryOnlyInTheChainIsFoundThroughTheList) {
     EXPECT_EQ(lSize(List), 3);
 }
 
-TEST_F(IndexTest, DamagedFilesGiveTheStagesReadFailures) {
+TEST_F(IndexTest, DamagedFilesGiveTheStagesReadFailures)
+{
     fx::Bytes good = sorted_index(4);
     struct Case {
         const char* what;
@@ -269,7 +305,8 @@ TEST_F(IndexTest, DamagedFilesGiveTheStagesReadFailures) {
     }
 }
 
-TEST_F(IndexTest, ListInsertFailureIsReported) {
+TEST_F(IndexTest, ListInsertFailureIsReported)
+{
     // A chain of more entries than a list can hold.
     std::vector<std::vector<fx::Entry>> chain;
     int made = 0;

@@ -17,7 +17,8 @@ namespace {
 
 using namespace lookup;
 
-fx::Record person(const std::string& call) {
+fx::Record person(const std::string& call)
+{
     fx::Record r;
     r.call = call;
     r.last = "HIRAM";
@@ -26,14 +27,15 @@ fx::Record person(const std::string& call) {
 
 class LockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         lookup_reset();
-        fx::write_db(db, fx::concat({fx::header(1024), fx::block({{"W1AW", 1}})}),
-                     fx::data_file({person("W1AW")}));
+        fx::write_db(db, fx::concat({fx::header(1024), fx::block({{"W1AW", 1}})}), fx::data_file({person("W1AW")}));
     }
     void TearDown() override { lookup_reset(); }
     // A single lookup and a batch of one line, both as programs.
-    void expect_lookups_work(const std::string& what) {
+    void expect_lookups_work(const std::string& what)
+    {
         std::string tavlin = fx::tavlin_path();
         ProgramOptions o;
         o.input = "w1aw\n";
@@ -47,7 +49,8 @@ protected:
 
 // Lookups share the lock; a builder's exclusive hold keeps them waiting, and
 // one that never lets go is waited for only so long.
-TEST_F(LockTest, SharedBesideLookupsExcludedByABuilder) {
+TEST_F(LockTest, SharedBesideLookupsExcludedByABuilder)
+{
     // Until a builder has made the lock file there is nothing to share, and
     // a lookup does not make it.
     EXPECT_EQ(lkp_lock_shared(db.path), -1);
@@ -74,7 +77,8 @@ TEST_F(LockTest, SharedBesideLookupsExcludedByABuilder) {
 }
 
 // What the lock's name may be taken by: lookups neither fail nor hang.
-TEST_F(LockTest, LockNameTakenByOtherThanAFile) {
+TEST_F(LockTest, LockNameTakenByOtherThanAFile)
+{
     const std::string lock = lkp_lock_path(db.path);
     ASSERT_EQ(::mkdir(lock.c_str(), 0755), 0);
     EXPECT_EQ(lkp_lock_shared(db.path, 0), -1);
@@ -94,12 +98,14 @@ TEST_F(LockTest, LockNameTakenByOtherThanAFile) {
 
 // A directory the lookup may not write: no lock file can be made there, and
 // lookups go on without one (with one made earlier, they use it).
-TEST_F(LockTest, ReadOnlyDirectoryStillAllowsLookups) {
+TEST_F(LockTest, ReadOnlyDirectoryStillAllowsLookups)
+{
     ASSERT_EQ(::chmod(db.path.c_str(), 0555), 0);
     std::string who = "this user";
     if (::geteuid() == 0) {
         // root writes anywhere: look up as nobody instead.
-        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv";
+        if (::access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "running as root without setpriv";
         who = "nobody";
     }
     auto run_as = [&](const std::string& what) {
@@ -118,7 +124,8 @@ TEST_F(LockTest, ReadOnlyDirectoryStillAllowsLookups) {
     std::string parent = db.path.substr(0, db.path.rfind('/'));
     struct stat pst;
     ASSERT_EQ(::stat(parent.c_str(), &pst), 0);
-    if (who == "nobody" && (pst.st_mode & S_IXOTH) == 0) GTEST_SKIP() << parent << " is closed to others";
+    if (who == "nobody" && (pst.st_mode & S_IXOTH) == 0)
+        GTEST_SKIP() << parent << " is closed to others";
     run_as("no lock file");
     struct stat st;
     EXPECT_NE(::stat(lkp_lock_path(db.path).c_str(), &st), 0);

@@ -25,7 +25,8 @@ struct Base {
     std::vector<std::string> calls;
 };
 
-Base make_base() {
+Base make_base()
+{
     Base b;
     std::vector<fx::Record> recs;
     std::vector<fx::Entry> blocks[3];
@@ -35,22 +36,23 @@ Base make_base() {
         r.last = "NAME" + std::to_string(i);
         r.addr1 = std::to_string(i) + " STREET";
         r.addr2 = "APT " + std::to_string(i);
-        if (i % 4 == 0) r.oldc = "W" + std::to_string(i) + "OLD";
+        if (i % 4 == 0)
+            r.oldc = "W" + std::to_string(i) + "OLD";
         recs.push_back(r);
         blocks[i / 5].push_back({r.call, uint32_t(i + 1)});
         b.calls.push_back(r.call);
     }
     b.calls.push_back("A1");
     b.calls.push_back("ZZ");
-    b.index = fx::concat({fx::header(3 * 1024), fx::block(blocks[0]), fx::block(blocks[1]),
-                          fx::block(blocks[2])});
+    b.index = fx::concat({fx::header(3 * 1024), fx::block(blocks[0]), fx::block(blocks[1]), fx::block(blocks[2])});
     b.data = fx::data_file(recs);
     return b;
 }
 
 // Offsets where damage matters most: counts, offset tables, links, record
 // numbers, the header's chain start.
-std::vector<size_t> hot_offsets(const fx::Bytes& index) {
+std::vector<size_t> hot_offsets(const fx::Bytes& index)
+{
     std::vector<size_t> h = {4, 5, 6, 7, 8, 9, 10, 11};
     for (size_t blk = 1024; blk + 1024 <= index.size(); blk += 1024) {
         for (size_t i = 0; i < 16; ++i) h.push_back(blk + i);
@@ -65,7 +67,8 @@ std::vector<size_t> hot_offsets(const fx::Bytes& index) {
 
 // The data header: record count, header and record lengths, the CALL and
 // OLDCALL descriptors and the terminator.
-std::vector<size_t> hot_data_offsets() {
+std::vector<size_t> hot_data_offsets()
+{
     std::vector<size_t> h = {4, 5, 6, 7, 8, 9, 10, 11, DB_HEADER_LEN - 1};
     for (size_t i = 0; i < DBF_DESC_SIZE; ++i) {
         h.push_back(DBH_SIZE + i);
@@ -74,13 +77,16 @@ std::vector<size_t> hot_data_offsets() {
     return h;
 }
 
-long env_number(const char* name, long fallback) {
+long env_number(const char* name, long fallback)
+{
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-void mutate(fx::Bytes& b, std::mt19937& rng, const std::vector<size_t>& hot) {
-    if (b.empty()) return;
+void mutate(fx::Bytes& b, std::mt19937& rng, const std::vector<size_t>& hot)
+{
+    if (b.empty())
+        return;
     int kind = int(rng() % 6);
     size_t at = (rng() % 2 == 0 && !hot.empty()) ? hot[rng() % hot.size()] % b.size() : rng() % b.size();
     switch (kind) {
@@ -100,7 +106,8 @@ void mutate(fx::Bytes& b, std::mt19937& rng, const std::vector<size_t>& hot) {
     }
 }
 
-TEST(LookupMutation, DamagedDatabasesEndWithAMessage) {
+TEST(LookupMutation, DamagedDatabasesEndWithAMessage)
+{
     lookup_reset();
     Base base = make_base();
     std::vector<size_t> hot_idx = hot_offsets(base.index);
@@ -114,8 +121,10 @@ TEST(LookupMutation, DamagedDatabasesEndWithAMessage) {
         fx::Bytes idx = base.index, dat = base.data;
         int n = 1 + int(rng() % 4);
         for (int m = 0; m < n; ++m) {
-            if (rng() % 3 == 0) mutate(dat, rng, hot_dat);
-            else mutate(idx, rng, hot_idx);
+            if (rng() % 3 == 0)
+                mutate(dat, rng, hot_dat);
+            else
+                mutate(idx, rng, hot_idx);
         }
         fx::write_db(dir, idx, dat);
         for (size_t c = iter % 3; c < base.calls.size(); c += 3) {
@@ -130,8 +139,8 @@ TEST(LookupMutation, DamagedDatabasesEndWithAMessage) {
                 EXPECT_EQ(std::string(msg).rfind("ERROR ", 0), 0u) << msg;
             } else if (call != d.Call && call != d.OldC) {
                 ++wrong;
-                ADD_FAILURE() << "iteration " << iter << ": asked for " << call << ", delivered "
-                              << d.Call << " (old call " << d.OldC << ")";
+                ADD_FAILURE() << "iteration " << iter << ": asked for " << call << ", delivered " << d.Call
+                              << " (old call " << d.OldC << ")";
             }
         }
     }

@@ -18,7 +18,8 @@ using namespace lookup;
 
 // Argument vector with writable strings, as main receives it.
 struct Argv {
-    explicit Argv(std::vector<std::string> a) : store(std::move(a)) {
+    explicit Argv(std::vector<std::string> a) : store(std::move(a))
+    {
         for (auto& s : store) ptrs.push_back(s.data());
         ptrs.push_back(nullptr);
     }
@@ -30,7 +31,8 @@ struct Argv {
 
 // Runs fn with standard error captured into the returned text.
 template <typename F>
-std::string capture_stderr(F fn) {
+std::string capture_stderr(F fn)
+{
     std::fflush(stderr);
     FILE* tmp = std::tmpfile();
     int saved = dup(2);
@@ -54,7 +56,8 @@ struct GetoptCase {
     std::string err;
 };
 
-TEST(LookupGetopt, ParsesAsTheClassicParser) {
+TEST(LookupGetopt, ParsesAsTheClassicParser)
+{
     const GetoptCase cases[] = {
         {{"tavlin", "-tp", "C:\\DB", "W1AW"}, "t p=C:\\DB .", 3, ""},
         {{"tavlin", "-pC:\\DB", "W1AW"}, "p=C:\\DB .", 2, ""},
@@ -76,13 +79,15 @@ TEST(LookupGetopt, ParsesAsTheClassicParser) {
         std::string err = capture_stderr([&] {
             for (;;) {
                 int r = lookup::getopt(a.argc(), a.argv(), "f:p:m:t");
-                if (!got.empty()) got += ' ';
+                if (!got.empty())
+                    got += ' ';
                 if (r == -1) {
                     got += '.';
                     break;
                 }
                 got += static_cast<char>(r);
-                if (r != '?' && lookup::optarg != nullptr) got += "=" + std::string(lookup::optarg);
+                if (r != '?' && lookup::optarg != nullptr)
+                    got += "=" + std::string(lookup::optarg);
             }
         });
         std::string joined;
@@ -93,7 +98,8 @@ TEST(LookupGetopt, ParsesAsTheClassicParser) {
     }
 }
 
-TEST(LookupGetopt, SilentWhenOpterrIsClearAndRecordsOptopt) {
+TEST(LookupGetopt, SilentWhenOpterrIsClearAndRecordsOptopt)
+{
     Argv a({"tavlin", "-z"});
     getopt_reset();
     lookup::opterr = 0;
@@ -104,10 +110,11 @@ TEST(LookupGetopt, SilentWhenOpterrIsClearAndRecordsOptopt) {
     getopt_reset();
 }
 
-TEST(LookupStrim, RemovesOnlyTrailingBlanks) {
+TEST(LookupStrim, RemovesOnlyTrailingBlanks)
+{
     const std::pair<std::string, std::string> cases[] = {
-        {"W1AW   ", "W1AW"}, {"   ", ""}, {"", ""}, {" a b ", " a b"},
-        {"tab\t", "tab\t"}, {"x \t ", "x \t"}, {"full", "full"},
+        {"W1AW   ", "W1AW"}, {"   ", ""},       {"", ""},         {" a b ", " a b"},
+        {"tab\t", "tab\t"},  {"x \t ", "x \t"}, {"full", "full"},
     };
     for (const auto& [in, want] : cases) {
         std::string buf = in;
@@ -117,19 +124,34 @@ TEST(LookupStrim, RemovesOnlyTrailingBlanks) {
     }
 }
 
-TEST(LookupOptions, ReadsTheHexadecimalNumberAsScanfDoes) {
+TEST(LookupOptions, ReadsTheHexadecimalNumberAsScanfDoes)
+{
     struct Case {
         const char* text;
         int ok;
         uint32_t want;
     } cases[] = {
-        {"0", 1, 0},          {"1a", 1, 0x1a},         {"0x1A", 1, 0x1a},      {"0X1a", 1, 0x1a},
-        {"  \tff", 1, 0xff}, {"12g4", 1, 0x12},        {"-1", 1, 0xFFFFFFFFu}, {"+10", 1, 0x10},
-        {"0xg", 1, 0},        {"B8000000", 1, 0xB8000000u}, {"FFFFFFFF", 1, 0xFFFFFFFFu},
+        {"0", 1, 0},
+        {"1a", 1, 0x1a},
+        {"0x1A", 1, 0x1a},
+        {"0X1a", 1, 0x1a},
+        {"  \tff", 1, 0xff},
+        {"12g4", 1, 0x12},
+        {"-1", 1, 0xFFFFFFFFu},
+        {"+10", 1, 0x10},
+        {"0xg", 1, 0},
+        {"B8000000", 1, 0xB8000000u},
+        {"FFFFFFFF", 1, 0xFFFFFFFFu},
         {"00000000000000000000002a", 1, 0x2a},
         // No hexadecimal digit, or a number beyond 32 bits: names no segment.
-        {"zz", 0, 0},         {"", 0, 0},              {"-", 0, 0},            {"0x", 1, 0},
-        {" x1", 0, 0},        {"123456789", 0, 0},     {"100000000", 0, 0},    {"-1FFFFFFFF", 0, 0},
+        {"zz", 0, 0},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {"0x", 1, 0},
+        {" x1", 0, 0},
+        {"123456789", 0, 0},
+        {"100000000", 0, 0},
+        {"-1FFFFFFFF", 0, 0},
     };
     for (const auto& c : cases) {
         uint32_t v = 77;
@@ -143,15 +165,16 @@ struct UsageCase {
     int errflg;
 };
 
-TEST(LookupOptions, CountsUsageErrors) {
+TEST(LookupOptions, CountsUsageErrors)
+{
     const UsageCase cases[] = {
-        {{"tavlin"}, 3},                                   // no call, no -p, no -m/-f
-        {{"tavlin", "-p", "db", "-f", "o"}, 1},            // options only
-        {{"tavlin", "-p", "C", "-f", "o", "W1AW"}, 1},     // one-character directory
-        {{"tavlin", "-p", "db", "W1AW"}, 1},               // neither -m nor -f
-        {{"tavlin", "W1AW", "-p", "db", "-f", "o"}, 2},    // callsign first: -p, -f unseen
-        {{"tavlin", "-p", "db", "-m", "0", "W1AW"}, 0},    // -m 0 counts as given
-        {{"tavlin", "-p", "db", "-m", "", "W1AW"}, 1},     // an empty -m text does not
+        {{"tavlin"}, 3},                                 // no call, no -p, no -m/-f
+        {{"tavlin", "-p", "db", "-f", "o"}, 1},          // options only
+        {{"tavlin", "-p", "C", "-f", "o", "W1AW"}, 1},   // one-character directory
+        {{"tavlin", "-p", "db", "W1AW"}, 1},             // neither -m nor -f
+        {{"tavlin", "W1AW", "-p", "db", "-f", "o"}, 2},  // callsign first: -p, -f unseen
+        {{"tavlin", "-p", "db", "-m", "0", "W1AW"}, 0},  // -m 0 counts as given
+        {{"tavlin", "-p", "db", "-m", "", "W1AW"}, 1},   // an empty -m text does not
         {{"tavlin", "-p", "db", "-f", "o", "-x", "W1AW"}, 1},
         {{"tavlin", "-p", "db", "-f", "o", "W1AW", "extra"}, 0},
         {{"tavlin", "-p", "db", "-m", "zzz", "W1AW"}, 1},  // names no segment
@@ -167,11 +190,11 @@ TEST(LookupOptions, CountsUsageErrors) {
     }
 }
 
-TEST(LookupOptions, KeepsTheTextsTheirWidthsAllow) {
+TEST(LookupOptions, KeepsTheTextsTheirWidthsAllow)
+{
     std::string longdir(300, 'd');
     std::string longfile = "/tmp/" + std::string(250, 'f');
-    Argv a({"tavlin", "-t", "-p", longdir, "-f", longfile, "-m",
-            "  0x2A and a long text beyond 31 chars", "w1aw"});
+    Argv a({"tavlin", "-t", "-p", longdir, "-f", longfile, "-m", "  0x2A and a long text beyond 31 chars", "w1aw"});
     LkpOptions o;
     ASSERT_EQ(lkp_parse_options(a.argc(), a.argv(), &o), 0);
     EXPECT_TRUE(o.Test);
@@ -182,12 +205,20 @@ TEST(LookupOptions, KeepsTheTextsTheirWidthsAllow) {
     EXPECT_STREQ(o.callarg, "w1aw");
 }
 
-TEST(LookupOptions, NormalisesTheCallsign) {
+TEST(LookupOptions, NormalisesTheCallsign)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"w1aw", "W1AW"},         {"ab1cdefgh", "AB1CDEFGH"}, {"kh6abcde", "KH6ABCDE"},
-        {" w1", " W1"},           {"w1aw   x", "W1AW   X"},   {"", ""},
-        {"ab1cdef", "AB1CDEF"},   {"9z{~", "9Z{~"},           {"\xe9t", "\xe9T"},
-        {"w1aw      ", "W1AW"},   {"   ", ""},
+        {"w1aw", "W1AW"},
+        {"ab1cdefgh", "AB1CDEFGH"},
+        {"kh6abcde", "KH6ABCDE"},
+        {" w1", " W1"},
+        {"w1aw   x", "W1AW   X"},
+        {"", ""},
+        {"ab1cdef", "AB1CDEF"},
+        {"9z{~", "9Z{~"},
+        {"\xe9t", "\xe9T"},
+        {"w1aw      ", "W1AW"},
+        {"   ", ""},
     };
     for (const auto& [arg, want] : cases) EXPECT_EQ(lkp_normalise_call(arg), want) << '"' << arg << '"';
 }

@@ -26,7 +26,8 @@ namespace {
 
 using namespace lookup;
 
-fx::Record rec(const std::string& call, const std::string& a1, const std::string& a2) {
+fx::Record rec(const std::string& call, const std::string& a1, const std::string& a2)
+{
     fx::Record r;
     r.call = call;
     r.last = "OSTERGAARD";
@@ -52,27 +53,28 @@ struct Db {
     fx::Bytes index, data;
 };
 
-Db make_db() {
+Db make_db()
+{
     Db db;
     db.recs = {
         rec("AA1AA", "100 FIRST AVENUE NORTH", "SUITE 1234567890XYZ"),  // both lines full
-        rec("K1ABCDE", "", "PO BOX 77"),                                  // 7-character call
+        rec("K1ABCDE", "", "PO BOX 77"),                                // 7-character call
         rec("N0EMPTY", "1 ELM", ""),
         rec("W1AW", "225 MAIN ST", "BLDG 2"),
         rec("ZZ9ZZ", "9 LAST LN", "UNIT 9"),
     };
-    db.recs[2].mark = '*';  // deleted: delivered all the same
+    db.recs[2].mark = '*';                                  // deleted: delivered all the same
     db.recs.push_back(rec("A0APPND", "7 NEW RD", "FL 3"));  // only in the chain
     std::vector<fx::Entry> b1, b2;
     b1 = {{"AA1AA", 1}, {"K1ABCDE", 2}};
     b2 = {{"N0EMPTY", 3}, {"W1AW", 4}, {"ZZ9ZZ", 5}};
-    db.index = fx::concat({fx::header(3 * 1024), fx::block(b1), fx::block(b2),
-                           fx::block({{"A0APPND", 6}})});
+    db.index = fx::concat({fx::header(3 * 1024), fx::block(b1), fx::block(b2), fx::block({{"A0APPND", 6}})});
     db.data = fx::data_file(db.recs);
     return db;
 }
 
-std::string as_text(const fx::Bytes& b) {
+std::string as_text(const fx::Bytes& b)
+{
     size_t n = 0;
     while (n < b.size() && b[n] != 0) ++n;
     return std::string(b.begin(), b.begin() + long(n));
@@ -80,14 +82,18 @@ std::string as_text(const fx::Bytes& b) {
 
 // Removes the shared-memory segments a test made, however it ends.
 struct Segments {
-    ~Segments() {
+    ~Segments()
+    {
         for (int id : ids) shmctl(id, IPC_RMID, nullptr);
     }
-    int make(size_t size) {
+    int make(size_t size)
+    {
         int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (id >= 0) ids.push_back(id);
+        if (id >= 0)
+            ids.push_back(id);
         // Id 0 reads as "no caller buffer": keep it aside and take another.
-        if (id == 0) return make(size);
+        if (id == 0)
+            return make(size);
         return id;
     }
     std::vector<int> ids;
@@ -95,26 +101,28 @@ struct Segments {
 
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db = make_db();
         fx::write_db(dbdir, db.index, db.data);
     }
     // Runs tavlin in the work directory.
-    ProgramRun tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {}) {
+    ProgramRun tavlin(const std::vector<std::string>& args, const fx::Bytes& input = {})
+    {
         return fx::run(fx::tavlin_path(), args, work.path, input);
     }
-    ProgramRun faulty(const std::vector<std::string>& args) {
-        return fx::run(fx::faulty_path(), args, work.path);
-    }
+    ProgramRun faulty(const std::vector<std::string>& args) { return fx::run(fx::faulty_path(), args, work.path); }
     fx::Bytes out() { return fx::read_file(work.file("out")); }
     // The first 143 bytes of the output file: the delivered record.
-    fx::Bytes delivered() {
+    fx::Bytes delivered()
+    {
         fx::Bytes b = out();
         b.resize(143);
         return b;
     }
     bool out_exists() { return std::filesystem::exists(work.file("out")); }
-    size_t files_in_work() {
+    size_t files_in_work()
+    {
         size_t n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(work.path)) ++n;
         return n;
@@ -123,7 +131,8 @@ protected:
     ScratchDir dbdir, work;
 };
 
-TEST_F(RunTest, DeliversTheRecordByteForByte) {
+TEST_F(RunTest, DeliversTheRecordByteForByte)
+{
     const char* calls[] = {"AA1AA", "k1abcde", "N0EMPTY", "w1aw", "ZZ9ZZ", "a0appnd"};
     for (size_t i = 0; i < db.recs.size(); ++i) {
         ProgramRun r = tavlin({"-p", dbdir.path, "-f", "out", calls[i]});
@@ -137,7 +146,8 @@ TEST_F(RunTest, DeliversTheRecordByteForByte) {
     }
 }
 
-TEST_F(RunTest, AddressJoinAsDelivered) {
+TEST_F(RunTest, AddressJoinAsDelivered)
+{
     const std::pair<const char*, std::string> cases[] = {
         {"AA1AA", "100 FIRST AVENUE NOR "},  // both full: see below
         {"K1ABCDE", " PO BOX 77"},
@@ -156,7 +166,8 @@ TEST_F(RunTest, AddressJoinAsDelivered) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[61])), "100 FIRST AVENUE NOR SUITE 12345678");
 }
 
-TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
+TEST_F(RunTest, DeliversThroughASharedMemorySegment)
+{
     Segments segs;
     int id = segs.make(512);
     ASSERT_GT(id, 0);
@@ -183,12 +194,12 @@ TEST_F(RunTest, DeliversThroughASharedMemorySegment) {
     // Test mode and an output file that cannot be made: the test text stays.
     r = tavlin({"-t", "-p", "db", "-m", hex, "-f", "no/such/out", "W1AW"});
     EXPECT_EQ(r.status, 9);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(seg)),
-              std::string("ERROR test -p db -f no/such/out -m ") + hex);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(seg)), std::string("ERROR test -p db -f no/such/out -m ") + hex);
     shmdt(seg);
 }
 
-TEST_F(RunTest, UnusableSegmentIsAUsageError) {
+TEST_F(RunTest, UnusableSegmentIsAUsageError)
+{
     Segments segs;
     int small = segs.make(100);
     ASSERT_GT(small, 0);
@@ -210,7 +221,8 @@ TEST_F(RunTest, UnusableSegmentIsAUsageError) {
     shmdt(seg);
 }
 
-TEST_F(RunTest, UsageErrorsWriteNothing) {
+TEST_F(RunTest, UsageErrorsWriteNothing)
+{
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"-p", dbdir.path, "-f", "out"},
@@ -243,11 +255,13 @@ TEST_F(RunTest, UsageErrorsWriteNothing) {
 
 // A -m text that names no segment is refused with one line that says why,
 // however the rest of the command line looks; nothing is delivered.
-TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
+TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError)
+{
     for (const char* text : {"zzz", "100000000", "-x", "fffffffff"}) {
         for (bool with_file : {false, true}) {
             std::vector<std::string> args = {"-p", dbdir.path, "-m", text};
-            if (with_file) args.insert(args.end(), {"-f", "out"});
+            if (with_file)
+                args.insert(args.end(), {"-f", "out"});
             args.push_back("W1AW");
             ProgramRun r = tavlin(args);
             EXPECT_EQ(r.status, 2) << text;
@@ -265,7 +279,8 @@ TEST_F(RunTest, MTextNamingNoSegmentIsAUsageError) {
 }
 
 // A one-character directory stays refused; the usage line tells the way out.
-TEST_F(RunTest, OneCharacterDirectoryPointsToDotSlash) {
+TEST_F(RunTest, OneCharacterDirectoryPointsToDotSlash)
+{
     fx::write_db(work, db.index, db.data);
     ProgramRun r = tavlin({"-p", ".", "-f", "out", "W1AW"});
     EXPECT_EQ(r.status, 2);
@@ -277,7 +292,8 @@ TEST_F(RunTest, OneCharacterDirectoryPointsToDotSlash) {
 
 // The key holds 7 characters: a longer callsign is in no entry, even when
 // its first 7 characters are someone's callsign.
-TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound) {
+TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound)
+{
     const std::pair<const char*, const char*> cases[] = {
         {"K1ABCDEF", "ERROR Call, K1ABCDEF, not found"},
         {"k1abcdez", "ERROR Call, K1ABCDEZ, not found"},
@@ -295,7 +311,8 @@ TEST_F(RunTest, CallsignLongerThanAKeyIsNotFound) {
 
 // Damage that used to deliver another licensee's record, or a garbled one,
 // with status 0: each is a failed data read now, with status 2.
-TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
+TEST_F(RunTest, DamageNeverDeliversAnotherRecord)
+{
     ScratchDir bad;
     fx::Bytes shifted = db.data;
     shifted[DBH_OFF_L_HDR] = 0xE2;  // header length 481 -> 482: every record moves
@@ -330,7 +347,8 @@ TEST_F(RunTest, DamageNeverDeliversAnotherRecord) {
 }
 
 // An entry under the licensee's previous callsign leads to the record.
-TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord) {
+TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord)
+{
     fx::Bytes idx = fx::concat({fx::header(1 * 1024), fx::block({{"W1AW", 4}, {"WA1OLD", 4}})});
     ScratchDir other;
     fx::write_db(other, idx, db.data);
@@ -338,7 +356,8 @@ TEST_F(RunTest, EntryUnderThePreviousCallsignFindsTheRecord) {
     EXPECT_EQ(delivered(), fx::expected_result(db.recs[3]));
 }
 
-TEST_F(RunTest, OutputFileDetails) {
+TEST_F(RunTest, OutputFileDetails)
+{
     // A long name is used whole: the result lands where the caller asked.
     std::string longname = work.file(std::string(120, 'r') + ".res");
     ProgramRun r = tavlin({"-p", dbdir.path, "-f", longname, "W1AW"});
@@ -367,15 +386,15 @@ TEST_F(RunTest, OutputFileDetails) {
         EXPECT_EQ(r.err, "") << zero;
         fx::Bytes got = out();
         ASSERT_EQ(got.size(), 256u) << zero;
-        EXPECT_EQ(fx::Bytes(got.begin(), got.begin() + 143), fx::expected_result(db.recs[3]))
-            << zero;
+        EXPECT_EQ(fx::Bytes(got.begin(), got.begin() + 143), fx::expected_result(db.recs[3])) << zero;
     }
     // The result that cannot be written is not reported as delivered.
     r = tavlin({"-p", dbdir.path, "-f", "/dev/full", "W1AW"});
     EXPECT_EQ(r.status, 9);
 }
 
-TEST_F(RunTest, EveryMessageWithItsStatus) {
+TEST_F(RunTest, EveryMessageWithItsStatus)
+{
     ScratchDir bad;
     struct Case {
         const char* what;
@@ -386,8 +405,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
     };
     std::vector<Case> cases;
     std::string missing = work.file("missing");
-    cases.push_back({"no index", missing, "W1AW",
-                     "ERROR Can't open index file, " + missing + "/tavlin_c.idx\n", 9});
+    cases.push_back({"no index", missing, "W1AW", "ERROR Can't open index file, " + missing + "/tavlin_c.idx\n", 9});
     cases.push_back({"not found", dbdir.path, "nosuch", "ERROR Call, NOSUCH, not found", 9});
     for (const auto& c : cases) {
         ProgramRun r = tavlin({"-p", c.dir, "-f", "out", c.call});
@@ -417,8 +435,7 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
         {"chain looping", idx_loop, db.data, false, "ERROR Extension index read failed, errno=0", 2},
         {"probed block damaged", idx_probe, db.data, false, "ERROR index Read failed, errno=0", 2},
         {"record past the data", db.index, data_short, false, "ERROR data Read failed, errno=0", 2},
-        {"record length 100", db.index, fx::data_file(db.recs, 0, 100), false,
-         "ERROR data Read failed, errno=0", 2},
+        {"record length 100", db.index, fx::data_file(db.recs, 0, 100), false, "ERROR data Read failed, errno=0", 2},
     };
     for (auto& d : damage) {
         std::filesystem::remove(bad.file(LKP_DATA_FILE));
@@ -433,7 +450,8 @@ TEST_F(RunTest, EveryMessageWithItsStatus) {
     }
 }
 
-TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
+TEST_F(RunTest, SystemFailuresCarryTheErrorNumber)
+{
     // The index is a pipe: it reads, but cannot be positioned.
     ScratchDir piped;
     fx::write_file(piped.file(LKP_DATA_FILE), db.data);
@@ -460,8 +478,7 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
         {{"read", "5", "5"}, "AA1AA", "ERROR data Read failed, errno=5", 2},
         {{"alloc", "1", "0"}, "AA1AA", "ERROR List creation failed", 2},
         {{"alloc", "2", "0"}, "AA1AA", "ERROR List insert failed", 2},
-        {{"open", "1", "5"}, "AA1AA",
-         "ERROR Can't open index file, " + dbdir.path + "/tavlin_c.idx\n", 9},
+        {{"open", "1", "5"}, "AA1AA", "ERROR Can't open index file, " + dbdir.path + "/tavlin_c.idx\n", 9},
         {{"write", "1", "28"}, "AA1AA", "", 9},
     };
     for (const auto& c : cases) {
@@ -479,14 +496,16 @@ TEST_F(RunTest, SystemFailuresCarryTheErrorNumber) {
 }
 
 // In-process: the handler's record of a device error met by the run.
-TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
+TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun)
+{
     lookup_reset();
     Db db = make_db();
     ScratchDir dir, work;
     fx::write_db(dir, db.index, db.data);
     // A relative -f name lands in the working directory.
     struct Cwd {
-        explicit Cwd(const std::string& to) : was(std::filesystem::current_path()) {
+        explicit Cwd(const std::string& to) : was(std::filesystem::current_path())
+        {
             std::filesystem::current_path(to);
         }
         ~Cwd() { std::filesystem::current_path(was); }
@@ -515,7 +534,8 @@ TEST(LookupRunInProcess, DeviceErrorIsRecordedAndReportedByTheRun) {
     lookup_reset();
 }
 
-TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
+TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess)
+{
     lookup_reset();
     Db db = make_db();
     ScratchDir dir;
@@ -541,7 +561,8 @@ TEST(LookupRunInProcess, LookupFunctionForCallersInTheSameProcess) {
 // reported with errno 0, and tavlin's critical-error handler is not called.
 // Reads of a lookup of AA1AA: 1 the header, 2 the chain block, 3 the probed
 // block, 4 the record header, 5 the record.
-TEST(LookupRunInProcess, ShortReadOfEachStageIsItsReadFailure) {
+TEST(LookupRunInProcess, ShortReadOfEachStageIsItsReadFailure)
+{
     Db db = make_db();
     ScratchDir dir;
     fx::write_db(dir, db.index, db.data);

@@ -60,8 +60,7 @@ int openDescriptors()
 {
     int count = 0;
     if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d) != nullptr)
-            ++count;
+        while (readdir(d) != nullptr) ++count;
         closedir(d);
     }
     return count;
@@ -239,18 +238,15 @@ TEST_F(AllocTest, ReleasedBlocksComeBackZeroFilled)
             memset(b, 0xAB, static_cast<size_t>(size));
             blocks.push_back(b);
         }
-        for (unsigned char* b : blocks)
-            lFree(b);
+        for (unsigned char* b : blocks) lFree(b);
         for (int i = 0; i < 3; ++i) {
             auto* b = static_cast<unsigned char*>(lAlloc(size, L_ALLOC_MALLOC));
             ASSERT_NE(b, nullptr) << size;
             EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u) << size;
-            for (long k = 0; k < size; ++k)
-                ASSERT_EQ(b[k], 0) << "size " << size << ", byte " << k;
+            for (long k = 0; k < size; ++k) ASSERT_EQ(b[k], 0) << "size " << size << ", byte " << k;
             blocks[static_cast<size_t>(i)] = b;
         }
-        for (unsigned char* b : blocks)
-            lFree(b);
+        for (unsigned char* b : blocks) lFree(b);
     }
     // A list rebuilt from kept nodes holds exactly its new data.
     int16_t id = makeList(L_DOUBLY, L_LINEAR, {1, 2, 3});

@@ -50,7 +50,7 @@ TEST_F(DumpTest, TwoNodesOfSixteenAndThreeBytesAreThirtyThreeBytes)
     ASSERT_EQ(lInsNode(id, L_LAST, b, 3, -2), 0);
     ASSERT_EQ(lDump(id, path("two.dmp").c_str()), 0);
 
-    Bytes expected = {2, 0, 4, 0, 2, 0,  // sd, cc, n
+    Bytes expected = {2,  0, 4,    0,   2, 0,  // sd, cc, n
                       16, 0, 0x34, 0x12};
     expected.insert(expected.end(), a, a + 16);
     expected.insert(expected.end(), {3, 0, 0xFE, 0xFF, 'x', 'y', 'z'});

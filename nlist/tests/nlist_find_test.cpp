@@ -29,8 +29,7 @@ int sameInt(const void* key, const void* buffer)
 int16_t makeFlagged(int16_t sd, int16_t cc, const V& vals)
 {
     int16_t id = static_cast<int16_t>(lDef(sd, cc));
-    for (int32_t v : vals)
-        EXPECT_EQ(lInsNode(id, L_LAST, &v, 4, static_cast<int16_t>(10 * v)), 0);
+    for (int32_t v : vals) EXPECT_EQ(lInsNode(id, L_LAST, &v, 4, static_cast<int16_t>(10 * v)), 0);
     return id;
 }
 
@@ -69,8 +68,7 @@ TEST_F(FindTest, ByComparisonInBothDirections)
         EXPECT_EQ(lFndNode(id, c.which, sameInt, &c.key, &buffer, 4), c.expected) << c.name;
         const ListHdr* h = getAddress(id);
         const ListNode* at = h->first;
-        for (int i = 1; i < c.cursorAfter; ++i)
-            at = at->nxt;
+        for (int i = 1; i < c.cursorAfter; ++i) at = at->nxt;
         EXPECT_EQ(h->current, at) << c.name << ": cursor";
         if (c.expected >= 0) {
             EXPECT_EQ(buffer, c.key) << c.name;

@@ -19,9 +19,9 @@ TEST_F(IndexTest, GetByPosition)
         int16_t index;
         int expected;
     } cases[] = {
-        {{1, 2}, 1, L_POS_FIRST}, {{1, 2}, 2, L_POS_LAST},     {{5}, 1, L_POS_LAST},
+        {{1, 2}, 1, L_POS_FIRST},        {{1, 2}, 2, L_POS_LAST},       {{5}, 1, L_POS_LAST},
         {{1, 2, 3, 4}, 3, L_POS_MIDDLE}, {{1, 2, 3, 4}, 4, L_POS_LAST}, {{1, 2}, 0, L_ERR_RANGE},
-        {{1, 2}, 3, L_ERR_RANGE}, {{1, 2}, -1, L_ERR_RANGE},    {{}, 1, L_ERR_EMPTY},
+        {{1, 2}, 3, L_ERR_RANGE},        {{1, 2}, -1, L_ERR_RANGE},     {{}, 1, L_ERR_EMPTY},
     };
     for (const ListKind& kind : kAllKinds) {
         for (const Case& c : cases) {
@@ -82,8 +82,7 @@ TEST_F(IndexTest, WalkingAListByPositionSeesEveryNode)
 {
     // The lookup reads its entry list this way: 1 to lSize.
     V vals;
-    for (int i = 0; i < 50; ++i)
-        vals.push_back(i * 3);
+    for (int i = 0; i < 50; ++i) vals.push_back(i * 3);
     int16_t id = makeList(L_SINGLY, L_LINEAR, vals);
     V seen;
     for (int16_t j = 1; j <= lSize(id); ++j) {
@@ -99,8 +98,7 @@ TEST_F(IndexTest, WalkingUpwardsByPositionStepsEachLinkOnce)
     // A long entry list read from 1 to lSize must not walk from first for
     // every node: that made a lookup's list search quadratic.
     V vals;
-    for (int i = 0; i < 2000; ++i)
-        vals.push_back(i);
+    for (int i = 0; i < 2000; ++i) vals.push_back(i);
     int16_t id = makeList(L_SINGLY, L_LINEAR, vals);
     lIndexSteps = 0;
     for (int16_t j = 1; j <= lSize(id); ++j) {
@@ -121,10 +119,8 @@ void expectPositionsMatchLinks(int16_t id, const std::string& what)
 {
     const V expected = values(id);
     std::vector<size_t> order;
-    for (size_t j = 5; j <= expected.size(); ++j)
-        order.push_back(j);
-    for (size_t j = 1; j <= expected.size(); ++j)
-        order.push_back(j);
+    for (size_t j = 5; j <= expected.size(); ++j) order.push_back(j);
+    for (size_t j = 1; j <= expected.size(); ++j) order.push_back(j);
     for (size_t j : order) {
         int32_t out = -1;
         ASSERT_GE(lGetIndxNode(id, static_cast<int16_t>(j), &out, 4), 0) << what << ", index " << j;
@@ -150,11 +146,20 @@ TEST_F(IndexTest, PositionsStayRightAfterTheListChanges)
         void (*change)(int16_t id);
     } cases[] = {
         {"insert before the current node",
-         [](int16_t id) { int32_t v = 100; lInsNode(id, L_BEFORE, &v, 4, 0); }},
+         [](int16_t id) {
+             int32_t v = 100;
+             lInsNode(id, L_BEFORE, &v, 4, 0);
+         }},
         {"insert after the current node",
-         [](int16_t id) { int32_t v = 100; lInsNode(id, L_AFTER, &v, 4, 0); }},
+         [](int16_t id) {
+             int32_t v = 100;
+             lInsNode(id, L_AFTER, &v, 4, 0);
+         }},
         {"insert before the first node",
-         [](int16_t id) { int32_t v = 100; lInsNode(id, L_FIRST, &v, 4, 0); }},
+         [](int16_t id) {
+             int32_t v = 100;
+             lInsNode(id, L_FIRST, &v, 4, 0);
+         }},
         {"insert, then move back to the same node",
          [](int16_t id) {
              int32_t v = 100;
@@ -165,14 +170,12 @@ TEST_F(IndexTest, PositionsStayRightAfterTheListChanges)
         {"delete the first node", [](int16_t id) { lDelNode(id, L_FIRST); }},
         {"delete the current node", [](int16_t id) { lDelNode(id, L_CURRENT); }},
         {"delete the node at position 2", [](int16_t id) { lDelIndxNode(id, 2); }},
-        {"sort descending",
-         [](int16_t id) { lSort(id, L_ASCENDING, L_SORT_EXCHANGE, cmpDescending); }},
+        {"sort descending", [](int16_t id) { lSort(id, L_ASCENDING, L_SORT_EXCHANGE, cmpDescending); }},
         {"delete and define again",
          [](int16_t id) {
              lDel(id);
              int16_t again = static_cast<int16_t>(lDef(L_SINGLY, L_LINEAR));
-             for (int32_t v = 50; v < 60; ++v)
-                 lInsNode(again, L_LAST, &v, 4, 0);
+             for (int32_t v = 50; v < 60; ++v) lInsNode(again, L_LAST, &v, 4, 0);
          }},
     };
     for (const ListKind& kind : kAllKinds) {

@@ -83,8 +83,7 @@ TEST_F(ListTableTest, DelAllReturnsTheTableToItsStart)
     makeList(L_DOUBLY, L_CIRCULAR, {4, 5, 6});
     EXPECT_EQ(lDel(2), 0);
     EXPECT_EQ(lDelAll(), 0);
-    for (int16_t id = 1; id <= 3; ++id)
-        EXPECT_EQ(lSize(id), L_ERR_ID) << "id " << id;
+    for (int16_t id = 1; id <= 3; ++id) EXPECT_EQ(lSize(id), L_ERR_ID) << "id " << id;
     EXPECT_EQ(firstlist.nxt, nullptr);
     EXPECT_EQ(firstlist.id, 1);
     EXPECT_EQ(idMax, 2);
@@ -113,8 +112,7 @@ TEST_F(ListTableTest, CountsNeverWrapPastSixteenBits)
     // A list counts its nodes in 16 bits: the 32768th node is refused
     // instead of turning the count negative.
     int16_t id = static_cast<int16_t>(lDef(L_SINGLY, L_LINEAR));
-    for (int i = 0; i < INT16_MAX; ++i)
-        ASSERT_EQ(lInsNode(id, L_LAST, nullptr, 0, 0), 0) << "node " << i;
+    for (int i = 0; i < INT16_MAX; ++i) ASSERT_EQ(lInsNode(id, L_LAST, nullptr, 0, 0), 0) << "node " << i;
     testing::internal::CaptureStderr();
     EXPECT_EQ(lInsNode(id, L_LAST, nullptr, 0, 0), L_ERR_NOMEM);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

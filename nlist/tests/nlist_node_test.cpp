@@ -13,10 +13,7 @@ using NodeTest = ListTest;
 using V = std::vector<int32_t>;
 
 // Puts the cursor on node index (1-based) without reading it.
-void cursorTo(int16_t id, int16_t index)
-{
-    ASSERT_EQ(lInfoIndxNode(id, index, nullptr, nullptr), 0);
-}
+void cursorTo(int16_t id, int16_t index) { ASSERT_EQ(lInfoIndxNode(id, index, nullptr, nullptr), 0); }
 
 TEST_F(NodeTest, InsertAtEveryPlaceInEveryKindOfList)
 {
@@ -48,8 +45,8 @@ TEST_F(NodeTest, InsertAtEveryPlaceInEveryKindOfList)
             if (c.cursor > 0)
                 cursorTo(id, c.cursor);
             int32_t nine = 9;
-            SCOPED_TRACE(testing::Message() << kind.name << ", " << c.start.size()
-                                            << " nodes, cursor " << c.cursor << ", where " << c.where);
+            SCOPED_TRACE(testing::Message() << kind.name << ", " << c.start.size() << " nodes, cursor " << c.cursor
+                                            << ", where " << c.where);
             ASSERT_EQ(lInsNode(id, c.where, &nine, 4, 90), 0);
             EXPECT_EQ(values(id), c.expected);
             EXPECT_EQ(currentValue(id), 9) << "the new node is current";
@@ -106,21 +103,37 @@ TEST_F(NodeTest, MovesAndPositionCodes)
         V start;
         std::vector<Step> steps;
     } cases[] = {
-        {"linear walk forward", L_SINGLY, L_LINEAR, {1, 2, 3},
+        {"linear walk forward",
+         L_SINGLY,
+         L_LINEAR,
+         {1, 2, 3},
          {{L_FIRST, 1, 1}, {L_NEXT, 0, 2}, {L_NEXT, 7, 3}, {L_NEXT, L_ERR_NONODE, 3}, {L_CURRENT, 7, 3}}},
-        {"linear walk backward", L_DOUBLY, L_LINEAR, {1, 2, 3},
+        {"linear walk backward",
+         L_DOUBLY,
+         L_LINEAR,
+         {1, 2, 3},
          {{L_LAST, 7, 3}, {L_PREV, 0, 2}, {L_PREV, 1, 1}, {L_PREV, L_ERR_NONODE, 1}}},
-        {"circular wraps both ways", L_DOUBLY, L_CIRCULAR, {1, 2, 3},
+        {"circular wraps both ways",
+         L_DOUBLY,
+         L_CIRCULAR,
+         {1, 2, 3},
          {{L_LAST, 7, 3}, {L_NEXT, 1, 1}, {L_PREV, 7, 3}, {L_PREV, 0, 2}}},
-        {"singly circular wraps forward", L_SINGLY, L_CIRCULAR, {1, 2, 3},
+        {"singly circular wraps forward",
+         L_SINGLY,
+         L_CIRCULAR,
+         {1, 2, 3},
          {{L_LAST, 7, 3}, {L_NEXT, 1, 1}, {L_PREV, L_ERR_SINGLY, 1}}},
-        {"backward on singly", L_SINGLY, L_LINEAR, {1, 2, 3},
-         {{L_LAST, 7, 3}, {L_PREV, L_ERR_SINGLY, 3}}},
-        {"one node linear", L_DOUBLY, L_LINEAR, {5},
+        {"backward on singly", L_SINGLY, L_LINEAR, {1, 2, 3}, {{L_LAST, 7, 3}, {L_PREV, L_ERR_SINGLY, 3}}},
+        {"one node linear",
+         L_DOUBLY,
+         L_LINEAR,
+         {5},
          {{L_FIRST, 7, 5}, {L_LAST, 1, 5}, {L_CURRENT, 7, 5}, {L_NEXT, L_ERR_NONODE, 5}, {L_PREV, L_ERR_NONODE, 5}}},
-        {"one node circular", L_DOUBLY, L_CIRCULAR, {5},
-         {{L_NEXT, 7, 5}, {L_PREV, 1, 5}}},
-        {"bad which codes", L_DOUBLY, L_LINEAR, {1, 2},
+        {"one node circular", L_DOUBLY, L_CIRCULAR, {5}, {{L_NEXT, 7, 5}, {L_PREV, 1, 5}}},
+        {"bad which codes",
+         L_DOUBLY,
+         L_LINEAR,
+         {1, 2},
          {{L_FIRST, 1, 1}, {3, L_ERR_WHICH, 1}, {5, L_ERR_WHICH, 1}, {0, L_ERR_WHICH, 1}, {8, L_ERR_WHICH, 1}}},
     };
     for (const Case& c : cases) {
@@ -162,8 +175,7 @@ TEST_F(NodeTest, SizeMismatchMovesTheCursorButCopiesNothing)
     EXPECT_EQ(currentValue(id), 2);
     EXPECT_EQ(lGetNode(id, L_NEXT, out, 5), L_ERR_SIZE);
     EXPECT_EQ(currentValue(id), 3);
-    for (unsigned char b : out)
-        EXPECT_EQ(b, 0xEE);
+    for (unsigned char b : out) EXPECT_EQ(b, 0xEE);
 }
 
 TEST_F(NodeTest, DeleteEveryCaseInEveryKindOfList)
@@ -194,8 +206,8 @@ TEST_F(NodeTest, DeleteEveryCaseInEveryKindOfList)
             lReset();
             int16_t id = makeList(kind.sd, kind.cc, c.start);
             cursorTo(id, c.cursor);
-            SCOPED_TRACE(testing::Message() << kind.name << ", " << c.start.size() << " nodes, cursor "
-                                            << c.cursor << ", which " << c.which);
+            SCOPED_TRACE(testing::Message() << kind.name << ", " << c.start.size() << " nodes, cursor " << c.cursor
+                                            << ", which " << c.which);
             ASSERT_EQ(lDelNode(id, c.which), 0);
             EXPECT_EQ(values(id), c.expected);
             EXPECT_EQ(currentValue(id), c.current);
@@ -222,8 +234,7 @@ TEST_F(NodeTest, DeletingDownToEmptyAndRefilling)
         lReset();
         int16_t id = makeList(kind.sd, kind.cc, {1, 2, 3, 4, 5});
         cursorTo(id, 3);
-        while (lSize(id) > 0)
-            ASSERT_EQ(lDelNode(id, L_CURRENT), 0) << kind.name;
+        while (lSize(id) > 0) ASSERT_EQ(lDelNode(id, L_CURRENT), 0) << kind.name;
         EXPECT_EQ(linkProblems(id), "") << kind.name;
         int32_t x = 8;
         ASSERT_EQ(lInsNode(id, L_AFTER, &x, 4, 0), 0);

@@ -63,8 +63,7 @@ protected:
     static std::vector<int32_t> keysOf(const std::vector<Rec>& recs)
     {
         std::vector<int32_t> k;
-        for (const Rec& r : recs)
-            k.push_back(r.key);
+        for (const Rec& r : recs) k.push_back(r.key);
         return k;
     }
     static std::vector<int32_t> sortedKeys(std::vector<int32_t> keys, int16_t order)
@@ -85,11 +84,9 @@ protected:
         std::vector<Rec> got = records(id);
         EXPECT_EQ(keysOf(got), sortedKeys(keys, order));
         std::vector<int32_t> tags;
-        for (const Rec& r : got)
-            tags.push_back(r.tag);
+        for (const Rec& r : got) tags.push_back(r.tag);
         std::sort(tags.begin(), tags.end());
-        for (size_t i = 0; i < tags.size(); ++i)
-            ASSERT_EQ(tags[i], static_cast<int32_t>(i)) << "every node kept once";
+        for (size_t i = 0; i < tags.size(); ++i) ASSERT_EQ(tags[i], static_cast<int32_t>(i)) << "every node kept once";
         if (method == L_SORT_EXCHANGE || method == L_SORT_INSERTION) {
             for (size_t i = 1; i < got.size(); ++i)
                 if (got[i].key == got[i - 1].key) {
@@ -138,8 +135,8 @@ TEST_F(SortTest, EveryArrangementOfSmallLists)
         do {
             for (int16_t method : kMethods)
                 for (int16_t order : kOrders) {
-                    SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(keys) << ", method "
-                                                    << method << ", order " << order);
+                    SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(keys) << ", method " << method
+                                                    << ", order " << order);
                     checkSort(keys, method, order);
                     if (HasFailure())
                         return;
@@ -153,8 +150,7 @@ TEST_F(SortTest, LargerRandomListsInEveryKindOfList)
     std::mt19937 rng(20261212);
     std::uniform_int_distribution<int32_t> dist(0, 40);
     std::vector<int32_t> keys(300);
-    for (int32_t& k : keys)
-        k = dist(rng);
+    for (int32_t& k : keys) k = dist(rng);
     for (const ListKind& kind : kAllKinds)
         for (int16_t method : kMethods)
             for (int16_t order : kOrders) {
@@ -167,8 +163,7 @@ TEST_F(SortTest, ExchangeSortOfASortedListComparesEachNeighbourOnce)
 {
     for (int n : {2, 3, 10}) {
         std::vector<int32_t> keys;
-        for (int i = 0; i < n; ++i)
-            keys.push_back(i);
+        for (int i = 0; i < n; ++i) keys.push_back(i);
         lReset();
         int16_t id = build(L_SINGLY, L_LINEAR, keys);
         comparisons = 0;
@@ -195,14 +190,9 @@ TEST_F(SortTest, ArgumentChecksInOrder)
         Func func;
         int expected;
     } cases[] = {
-        {9, 0, 0, nullptr, L_ERR_ID},
-        {empty, 0, 0, nullptr, L_ERR_EMPTY},
-        {two, 0, 1, byKey, L_ERR_ORDER},
-        {two, 2, 1, byKey, L_ERR_ORDER},
-        {two, 1, 0, byKey, L_ERR_THEORY},
-        {two, -1, 6, byKey, L_ERR_THEORY},
-        {two, 1, 1, nullptr, L_ERR_FUNC},
-        {one, 0, 1, byKey, L_ERR_ORDER},
+        {9, 0, 0, nullptr, L_ERR_ID},     {empty, 0, 0, nullptr, L_ERR_EMPTY}, {two, 0, 1, byKey, L_ERR_ORDER},
+        {two, 2, 1, byKey, L_ERR_ORDER},  {two, 1, 0, byKey, L_ERR_THEORY},    {two, -1, 6, byKey, L_ERR_THEORY},
+        {two, 1, 1, nullptr, L_ERR_FUNC}, {one, 0, 1, byKey, L_ERR_ORDER},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lSort(c.id, c.order, c.theory, c.func), c.expected)
@@ -210,8 +200,7 @@ TEST_F(SortTest, ArgumentChecksInOrder)
     EXPECT_EQ(keysOf(records(two)), (std::vector<int32_t>{2, 1}));
 
     comparisons = 0;
-    for (int16_t method : kMethods)
-        EXPECT_EQ(lSort(one, L_DESCENDING, method, byKey), 0);
+    for (int16_t method : kMethods) EXPECT_EQ(lSort(one, L_DESCENDING, method, byKey), 0);
     EXPECT_EQ(comparisons, 0) << "a one-node list is left alone";
     EXPECT_EQ(linkProblems(one), "");
 }
@@ -405,27 +394,20 @@ TEST_F(SortTest, EachMethodComparesAndMovesAsDescribed)
 {
     std::mt19937 rng(7);
     std::vector<std::vector<int32_t>> inputs = {
-        {3, 1, 2},
-        {2, 2, 2, 2, 2},
-        {5, 4, 3, 2, 1, 0},
-        {0, 1, 2, 3, 4, 5, 6},
-        {3, 1, 2, 3, 1, 2, 2, 5, 0, 3},
-        {1, 0},
+        {3, 1, 2}, {2, 2, 2, 2, 2}, {5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5, 6}, {3, 1, 2, 3, 1, 2, 2, 5, 0, 3}, {1, 0},
     };
     for (int r = 0; r < 6; ++r) {
         std::vector<int32_t> keys(9 + r * 5);
-        for (int32_t& k : keys)
-            k = static_cast<int32_t>(rng() % 4);
+        for (int32_t& k : keys) k = static_cast<int32_t>(rng() % 4);
         inputs.push_back(keys);
     }
     for (const auto& keys : inputs) {
         for (int16_t method : kMethods) {
             for (int16_t order : kOrders) {
-                SCOPED_TRACE(testing::Message() << "method " << method << ", order " << order << ", "
-                                                << keys.size() << " keys");
+                SCOPED_TRACE(testing::Message()
+                             << "method " << method << ", order " << order << ", " << keys.size() << " keys");
                 Reference ref{{}, order};
-                for (size_t i = 0; i < keys.size(); ++i)
-                    ref.x.push_back(Rec{keys[i], static_cast<int32_t>(i)});
+                for (size_t i = 0; i < keys.size(); ++i) ref.x.push_back(Rec{keys[i], static_cast<int32_t>(i)});
                 trace.clear();
                 ref.run(method);
                 const Trace expected = trace;
@@ -436,10 +418,8 @@ TEST_F(SortTest, EachMethodComparesAndMovesAsDescribed)
                 ASSERT_EQ(lSort(id, order, method, tracedByKey), 0);
                 EXPECT_EQ(trace, expected);
                 std::vector<int32_t> got, want;
-                for (const Rec& rec : records(id))
-                    got.push_back(rec.tag);
-                for (const Rec& rec : ref.x)
-                    want.push_back(rec.tag);
+                for (const Rec& rec : records(id)) got.push_back(rec.tag);
+                for (const Rec& rec : ref.x) want.push_back(rec.tag);
                 EXPECT_EQ(got, want);
             }
         }

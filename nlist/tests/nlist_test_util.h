@@ -38,8 +38,7 @@ inline int16_t makeList(int16_t sd, int16_t cc, const std::vector<int32_t>& valu
 {
     const int id = lDef(sd, cc);
     EXPECT_GT(id, 0);
-    for (int32_t v : values)
-        EXPECT_EQ(lInsNode(static_cast<int16_t>(id), L_LAST, &v, 4, static_cast<int16_t>(v)), 0);
+    for (int32_t v : values) EXPECT_EQ(lInsNode(static_cast<int16_t>(id), L_LAST, &v, 4, static_cast<int16_t>(v)), 0);
     return static_cast<int16_t>(id);
 }
 

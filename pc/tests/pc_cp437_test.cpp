@@ -14,7 +14,7 @@ TEST(PcCp437, UpperHalfAgreesWithIconv)
         GTEST_SKIP() << "the C library has no CP437 converter";
     for (int code = 0x20; code < 0x100; ++code) {
         if (code == 0x7F)
-            continue;   // DEL: the PC shows a house, the converter a control code
+            continue;  // DEL: the PC shows a house, the converter a control code
         char in = static_cast<char>(code);
         char* inp = &in;
         size_t inleft = 1;
@@ -30,7 +30,10 @@ TEST(PcCp437, UpperHalfAgreesWithIconv)
 
 TEST(PcCp437, ControlCodesShowTheirGlyphs)
 {
-    struct Case { uint8_t code; char32_t glyph; };
+    struct Case {
+        uint8_t code;
+        char32_t glyph;
+    };
     const Case cases[] = {
         {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x07, U'•'}, {0x0A, U'◙'}, {0x0D, U'♪'},
         {0x0F, U'☼'}, {0x10, U'►'}, {0x11, U'◄'}, {0x13, U'‼'}, {0x14, U'¶'}, {0x15, U'§'}, {0x18, U'↑'},

@@ -50,7 +50,6 @@ private:
     bool had_ = false;
 };
 
-
 }  // namespace
 
 TEST(PcInt21, InputStatusFollowsTheKeyboardBuffer)
@@ -73,7 +72,7 @@ TEST(PcInt21, VectorsSetGetAndCall)
     EXPECT_EQ(get.isr, &count_hit);
     hits = 0;
     pc_interrupt(0x23);
-    pc_interrupt(0x1B);   // unset: nothing happens
+    pc_interrupt(0x1B);  // unset: nothing happens
     EXPECT_EQ(hits, 1);
 }
 

@@ -34,8 +34,7 @@ TEST(PcHeadless, ManualClockAdvancesOneInterruptPerIdlePass)
 {
     ASSERT_EQ(pc_test_start(), 0);
     const uint64_t before = pc_timer_interrupts();
-    for (int i = 0; i < 5; ++i)
-        pc_idle();
+    for (int i = 0; i < 5; ++i) pc_idle();
     EXPECT_EQ(pc_timer_interrupts() - before, 5u);
 }
 
@@ -62,9 +61,9 @@ TEST(PcHeadlessDeathTest, KeyReadWithTheScriptRunOutAbortsWithAMessage)
             pc_test_start();
             pc_headless_queue_key(0x1E61);
             PcRegs r{.ax = 0x0000};
-            pc_int16(r);   // takes the queued key
+            pc_int16(r);  // takes the queued key
             r.ax = 0x0000;
-            pc_int16(r);   // nothing left
+            pc_int16(r);  // nothing left
         },
         "input script ran out while the program waits for input");
 }
@@ -98,16 +97,14 @@ TEST(PcHeadless, InputWaitRunsWhileAnythingIsStillToCome)
     // An unread press keeps the wait going for a grace of passes: a program
     // that reads presses only every few ticks still gets to it.
     pc_mouse_report(8, 8, 1);
-    for (int i = 0; i < 100; ++i)
-        pc_idle_for_input();
+    for (int i = 0; i < 100; ++i) pc_idle_for_input();
     SUCCEED();
 }
 
 TEST(PcHeadless, PollingAnEmptyScriptIsNoFault)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    for (int i = 0; i < 10; ++i)
-        pc_idle();
+    for (int i = 0; i < 10; ++i) pc_idle();
     PcRegs r{.ax = 0x0100};
     pc_int16(r);
     EXPECT_TRUE(r.zf) << "a peek finds nothing and returns";
@@ -121,8 +118,7 @@ TEST(PcHeadlessDeathTest, AnUnreadPressOutlastsItsGraceAndAborts)
             pc_test_start();
             pc_mouse_set_installed(true);
             pc_mouse_report(8, 8, 1);
-            for (;;)
-                pc_idle_for_input();
+            for (;;) pc_idle_for_input();
         },
         "input script ran out");
 }
@@ -134,8 +130,7 @@ TEST(PcHeadlessDeathTest, EndlessIdleWithNothingScriptedAborts)
     EXPECT_DEATH(
         {
             pc_test_start();
-            for (;;)
-                pc_idle();
+            for (;;) pc_idle();
         },
         "idle passes with nothing scripted");
 }
@@ -144,9 +139,8 @@ TEST(PcHeadless, LongIdleStretchesWithInputBetweenAreNoFault)
 {
     ASSERT_EQ(pc_test_start(), 0);
     for (int round = 0; round < 2; ++round) {
-        for (long i = 0; i < PC_IDLE_EMPTY_LIMIT - 10; ++i)
-            pc_idle();
-        pc_headless_queue_key(0x1E61);   // something arrives: the count starts again
+        for (long i = 0; i < PC_IDLE_EMPTY_LIMIT - 10; ++i) pc_idle();
+        pc_headless_queue_key(0x1E61);  // something arrives: the count starts again
         pc_idle();
         ASSERT_TRUE(pc_kbd_waiting());
         PcRegs r{.ax = 0x0000};

@@ -20,8 +20,7 @@ struct Ev {
 std::vector<Ev> chars(const std::string& s)
 {
     std::vector<Ev> v;
-    for (unsigned char c : s)
-        v.push_back({false, c});
+    for (unsigned char c : s) v.push_back({false, c});
     return v;
 }
 
@@ -29,8 +28,7 @@ std::vector<Ev> key(int code) { return {{true, static_cast<uint32_t>(code)}}; }
 std::vector<Ev> wide(uint32_t cp) { return {{false, cp}}; }
 
 // Run-time codes the fixture gives the extended names, as the library would.
-constexpr int kCtrlLeft = 600, kCtrlRight = 601, kCtrlHome = 602, kCtrlEnd = 603,
-              kCtrlPgUp = 604, kCtrlPgDn = 605;
+constexpr int kCtrlLeft = 600, kCtrlRight = 601, kCtrlHome = 602, kCtrlEnd = 603, kCtrlPgUp = 604, kCtrlPgDn = 605;
 
 PcKeyDecoder make_decoder()
 {
@@ -78,8 +76,7 @@ struct Case {
 std::string expected(const std::vector<uint16_t>& w)
 {
     std::vector<PcKey> k;
-    for (uint16_t x : w)
-        k.push_back({x, 0});
+    for (uint16_t x : w) k.push_back({x, 0});
     return words(k);
 }
 
@@ -142,8 +139,14 @@ TEST(PcKeymap, EveryKeyTheProgramNamesGivesItsBiosWord)
         {"Alt-X", chars("\x1bx"), {0x2D00}},
         {"Alt-M", chars("\x1bm"), {0x3200}},
         {"Alt-Shift-x", chars("\x1bX"), {0x2D00}},
-        {"Alt-1", chars("\x1b" "1"), {0x7800}},
-        {"Alt-0", chars("\x1b" "0"), {0x8100}},
+        {"Alt-1",
+         chars("\x1b"
+               "1"),
+         {0x7800}},
+        {"Alt-0",
+         chars("\x1b"
+               "0"),
+         {0x8100}},
         {"Ctrl-A", chars("\x01"), {0x1E01}},
         {"Ctrl-C", chars("\x03"), {0x2E03}},
         {"Ctrl-O", chars("\x0f"), {0x180F}},
@@ -236,7 +239,11 @@ TEST(PcKeymap, UnknownAndDamagedInputIsDroppedNotMangled)
 
 TEST(PcKeymap, ShiftStateGoesWithTheKey)
 {
-    struct ShiftCase { const char* what; std::vector<Ev> in; uint8_t shift; };
+    struct ShiftCase {
+        const char* what;
+        std::vector<Ev> in;
+        uint8_t shift;
+    };
     const std::vector<ShiftCase> cases = {
         {"a", chars("a"), 0},
         {"A", chars("A"), PC_SHIFT_LEFT},
@@ -280,7 +287,10 @@ TEST(PcKeymap, NoInputStreamCrashesOrSticksTheDecoder)
 {
     // A deterministic stream of bytes, escape-heavy, and key codes.
     uint32_t seed = 12345;
-    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
     PcKeyDecoder d;
     PcKey out[PC_KEYMAP_MAX_OUT];
     int64_t t = 0;
@@ -306,7 +316,12 @@ TEST(PcKeymap, NoInputStreamCrashesOrSticksTheDecoder)
 
 TEST(PcKeymap, SgrMouseReportsAreReadAndDamagedOnesGiveNothing)
 {
-    struct MouseCase { const char* what; std::string in; bool ready; PcMouseReport want; };
+    struct MouseCase {
+        const char* what;
+        std::string in;
+        bool ready;
+        PcMouseReport want;
+    };
     const std::vector<MouseCase> cases = {
         {"left press", "\x1b[<0;3;4M", true, {0, 2, 3, false}},
         {"left release", "\x1b[<0;3;4m", true, {0, 2, 3, true}},

@@ -15,9 +15,9 @@ TEST(PcMemory, SegmentOffsetPairsAlias)
 TEST(PcMemory, TopOfTheAddressSpaceStaysInside)
 {
     pc_memory_reset();
-    pc_poke16(0xFFFF, 0xFFFE, 0xBEEF);   // last whole word: 10FFEEh
+    pc_poke16(0xFFFF, 0xFFFE, 0xBEEF);  // last whole word: 10FFEEh
     EXPECT_EQ(pc_peek16(0xFFFF, 0xFFFE), 0xBEEF);
-    pc_poke16(0xFFFF, 0xFFFF, 0xCAFE);   // the highest address there is, and the byte after it
+    pc_poke16(0xFFFF, 0xFFFF, 0xCAFE);  // the highest address there is, and the byte after it
     EXPECT_EQ(*pc_mem(0xFFFF, 0xFFFF), 0xFE);
     EXPECT_EQ(pc_peek16(0xFFFF, 0xFFFF), 0xCAFE);
 }

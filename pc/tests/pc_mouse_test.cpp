@@ -72,10 +72,10 @@ TEST_F(PcMouse, ShowAndHideNest)
 
 TEST_F(PcMouse, PressesAndReleasesAreCountedPerButtonWithTheirPosition)
 {
-    pc_mouse_report(16, 8, 0x01);    // left down
-    pc_mouse_report(24, 8, 0x00);    // left up elsewhere
+    pc_mouse_report(16, 8, 0x01);  // left down
+    pc_mouse_report(24, 8, 0x00);  // left up elsewhere
     pc_mouse_report(40, 16, 0x01);
-    pc_mouse_report(40, 16, 0x03);   // right down too
+    pc_mouse_report(40, 16, 0x03);  // right down too
     PcRegs left = call(0x05, 0);
     EXPECT_EQ(left.ax, 0x03) << "buttons now down";
     EXPECT_EQ(left.bx, 2);
@@ -97,9 +97,14 @@ TEST_F(PcMouse, PressesAndReleasesAreCountedPerButtonWithTheirPosition)
 
 TEST_F(PcMouse, ReportsAndPositionsAreClampedToTheRanges)
 {
-    struct Case { int x, y, want_x, want_y; };
+    struct Case {
+        int x, y, want_x, want_y;
+    };
     const Case cases[] = {
-        {-5, -9, 0, 0}, {5000, 5000, 639, 199}, {639, 199, 639, 199}, {320, 1000, 320, 199},
+        {-5, -9, 0, 0},
+        {5000, 5000, 639, 199},
+        {639, 199, 639, 199},
+        {320, 1000, 320, 199},
     };
     for (const Case& c : cases) {
         pc_mouse_report(c.x, c.y, 0);
@@ -107,15 +112,15 @@ TEST_F(PcMouse, ReportsAndPositionsAreClampedToTheRanges)
         EXPECT_EQ(st.cx, c.want_x) << c.x << "," << c.y;
         EXPECT_EQ(st.dx, c.want_y) << c.x << "," << c.y;
     }
-    call(0x07, 0, 632, 0);    // reversed minimum and maximum
-    call(0x08, 0, 0, 392);    // 50 rows of 8
+    call(0x07, 0, 632, 0);  // reversed minimum and maximum
+    call(0x08, 0, 0, 392);  // 50 rows of 8
     pc_mouse_report(700, 500, 0);
     PcRegs st = call(0x03);
     EXPECT_EQ(st.cx, 632);
     EXPECT_EQ(st.dx, 392);
     call(0x04, 0, 8, 8);
     EXPECT_EQ(call(0x03).cx, 8);
-    call(0x07, 0, 80, 160);   // a narrower range pulls the pointer in
+    call(0x07, 0, 80, 160);  // a narrower range pulls the pointer in
     EXPECT_EQ(call(0x03).cx, 80);
 }
 
@@ -236,15 +241,17 @@ std::string left_report(bool sgr, bool down, int col, int row)
 TEST(PcCursesMouse, DoubleClickCountsTwoPressesHoweverTheReadsSplitIt)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    struct Term { const char* name; bool sgr; };
+    struct Term {
+        const char* name;
+        bool sgr;
+    };
     const Term terms[] = {{"tmux-256color", false}, {"xterm-256color", true}};
     // How press, release, press, release are cut into reads.
     const std::vector<std::vector<int>> splits = {{4}, {1, 3}, {2, 2}, {3, 1}, {1, 1, 1, 1}, {1, 2, 1}};
     for (const Term& t : terms) {
         for (const auto& split : splits) {
             std::string what = std::string(t.name) + ", reads of";
-            for (int n : split)
-                what += " " + std::to_string(n);
+            for (int n : split) what += " " + std::to_string(n);
             pc_mouse_reset_state();
             PtyTerminal pty(t.name);
             if (!pty.ok())
@@ -252,8 +259,7 @@ TEST(PcCursesMouse, DoubleClickCountsTwoPressesHoweverTheReadsSplitIt)
             int next = 0;
             for (int n : split) {
                 std::string bytes;
-                for (int i = 0; i < n; ++i, ++next)
-                    bytes += left_report(t.sgr, next % 2 == 0, 40, 12);
+                for (int i = 0; i < n; ++i, ++next) bytes += left_report(t.sgr, next % 2 == 0, 40, 12);
                 ASSERT_TRUE(pty.arrive(bytes)) << what;
             }
             PcRegs presses = call(0x05, 0);
@@ -293,8 +299,7 @@ TEST_F(PcMouse, WheelStepsAddUpUntilReadAndAreNoPresses)
     w = call(0x11);
     EXPECT_EQ(w.bx, 0) << "reading clears the counts";
     EXPECT_EQ(w.cx, 0);
-    for (int i = 0; i < 100000; ++i)
-        pc_mouse_wheel(0, 0, -1, 0);
+    for (int i = 0; i < 100000; ++i) pc_mouse_wheel(0, 0, -1, 0);
     EXPECT_EQ(static_cast<int16_t>(call(0x11).bx), -0x7FFF) << "a storm stays a 16-bit count";
     for (uint16_t b = 0; b < 3; ++b) {
         EXPECT_EQ(call(0x05, b).bx, 0) << "button " << b << ": no press counted";
@@ -306,7 +311,10 @@ TEST_F(PcMouse, WheelStepsAddUpUntilReadAndAreNoPresses)
 TEST(PcCursesMouse, WheelReachesTheWheelCountInBothEncodingsAndNeverThePresses)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    struct Term { const char* name; bool sgr; };
+    struct Term {
+        const char* name;
+        bool sgr;
+    };
     for (const Term t : {Term{"tmux-256color", false}, Term{"xterm-256color", true}}) {
         pc_mouse_reset_state();
         PtyTerminal pty(t.name);

@@ -23,17 +23,20 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // actions back at the end of the test.
 class PcSignals : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         struct sigaction mine {};
         mine.sa_handler = sentinel;
         sigemptyset(&mine.sa_mask);
         for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &mine, &old_[i]);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         pc_stop();
         for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &old_[i], nullptr);
     }
-    static void expect_sentinels(const char* when) {
+    static void expect_sentinels(const char* when)
+    {
         for (int s : kSignals) {
             struct sigaction now {};
             sigaction(s, nullptr, &now);
@@ -43,7 +46,8 @@ protected:
     struct sigaction old_[4];
 };
 
-TEST_F(PcSignals, FailedStartOnTheTerminalLeavesTheSignalsAsTheyWere) {
+TEST_F(PcSignals, FailedStartOnTheTerminalLeavesTheSignalsAsTheyWere)
+{
     // Standard output on /dev/null: the terminal backend gives up on it.
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
@@ -64,7 +68,8 @@ TEST_F(PcSignals, FailedStartOnTheTerminalLeavesTheSignalsAsTheyWere) {
     expect_sentinels("after the failed start");
 }
 
-TEST_F(PcSignals, HeadlessPcLeavesTheSignalsAlone) {
+TEST_F(PcSignals, HeadlessPcLeavesTheSignalsAlone)
+{
     ASSERT_EQ(pc_test_start(25), 0);
     expect_sentinels("while the headless PC runs");
     pc_stop();

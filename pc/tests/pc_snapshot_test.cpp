@@ -16,8 +16,8 @@ namespace {
 // A snapshot of rows x cols with every cell 'A'+row in attribute 1Eh.
 std::vector<uint8_t> snapshot(int rows, int cols, int cur_col, int cur_row)
 {
-    std::vector<uint8_t> s = {static_cast<uint8_t>(rows), static_cast<uint8_t>(cols),
-                              static_cast<uint8_t>(cur_col), static_cast<uint8_t>(cur_row)};
+    std::vector<uint8_t> s = {static_cast<uint8_t>(rows), static_cast<uint8_t>(cols), static_cast<uint8_t>(cur_col),
+                              static_cast<uint8_t>(cur_row)};
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             s.push_back(static_cast<uint8_t>('A' + r % 26));
@@ -51,7 +51,10 @@ TEST(PcSnapshot, MatchingSnapshotBecomesScreenAndMarker)
 
 TEST(PcSnapshot, DamagedOrMismatchedSnapshotsAreIgnored)
 {
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     auto good = snapshot(25, 80, 0, 0);
     auto short_one = good;
     short_one.pop_back();
@@ -97,7 +100,7 @@ TEST(PcSnapshot, StartLoadsTheFileNamedInOptions)
     EXPECT_EQ(*pc_mem(0, PC_OFF_MARKER + 1), 49);
     EXPECT_EQ(pc_test_cell(5, 49), 0x1E41 + 49 % 26);
 
-    options.snapshot = wrong.c_str();   // a 25-row snapshot does not fit a 50-row screen
+    options.snapshot = wrong.c_str();  // a 25-row snapshot does not fit a 50-row screen
     ASSERT_EQ(pc_start(options, &why), 0);
     EXPECT_FALSE(marker_valid());
 
@@ -105,7 +108,7 @@ TEST(PcSnapshot, StartLoadsTheFileNamedInOptions)
     ASSERT_EQ(pc_start(options, &why), 0);
     EXPECT_FALSE(marker_valid());
 
-    options.snapshot = dir.path.c_str();   // a directory: unreadable as a snapshot
+    options.snapshot = dir.path.c_str();  // a directory: unreadable as a snapshot
     ASSERT_EQ(pc_start(options, &why), 0);
     EXPECT_FALSE(marker_valid());
 }

@@ -44,7 +44,13 @@ std::string show(const PcCellLook& l)
 
 TEST(PcTerminalMap, AttributesToTerminalColours)
 {
-    struct Case { const char* what; uint8_t attr; PcColourState st; int colours; PcCellLook want; };
+    struct Case {
+        const char* what;
+        uint8_t attr;
+        PcColourState st;
+        int colours;
+        PcCellLook want;
+    };
     const Case cases[] = {
         {"grey on black", 0x07, state(true), 256, look(7, 0)},
         {"yellow on blue: PC blue is ANSI 4, PC yellow 14 is ANSI 11", 0x1E, state(true), 256, look(11, 4)},
@@ -79,7 +85,10 @@ TEST(PcTerminalMap, AttributesToTerminalColours)
 
 TEST(PcTerminalMap, EgaColoursAsRgb)
 {
-    struct Case { uint8_t ega; uint8_t r, g, b; };
+    struct Case {
+        uint8_t ega;
+        uint8_t r, g, b;
+    };
     const Case cases[] = {
         {0x14, 0xAA, 0x55, 0x00}, {0x3F, 0xFF, 0xFF, 0xFF}, {0x20, 0x55, 0x00, 0x00},
         {0x04, 0xAA, 0x00, 0x00}, {0x09, 0x00, 0x00, 0xFF}, {0x00, 0x00, 0x00, 0x00},
@@ -93,17 +102,20 @@ TEST(PcTerminalMap, EgaColoursAsRgb)
     }
     EXPECT_EQ(pc_ega_to_xterm256(0x3F), 231);
     EXPECT_EQ(pc_ega_to_xterm256(0x00), 16);
-    for (int c = 0; c < 16; ++c)
-        EXPECT_EQ(pc_ega_to_standard16(power_on[c]), pc_colour_to_ansi(c)) << "colour " << c;
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(pc_ega_to_standard16(power_on[c]), pc_colour_to_ansi(c)) << "colour " << c;
 }
 
 TEST(PcTerminalMap, CursorShapes)
 {
-    struct Case { uint16_t shape; int row; PcCursorLook want; };
+    struct Case {
+        uint16_t shape;
+        int row;
+        PcCursorLook want;
+    };
     const Case cases[] = {
-        {0x0607, 0, PcCursorLook::Underline}, {0x0407, 3, PcCursorLook::Block},  {0x0107, 24, PcCursorLook::Block},
-        {0x090A, 0, PcCursorLook::Underline}, {0x060A, 0, PcCursorLook::Block},  {0x010A, 0, PcCursorLook::Block},
-        {0x0B0C, 0, PcCursorLook::Underline}, {0x2607, 0, PcCursorLook::Hidden}, {0x2000, 0, PcCursorLook::Hidden},
+        {0x0607, 0, PcCursorLook::Underline}, {0x0407, 3, PcCursorLook::Block},   {0x0107, 24, PcCursorLook::Block},
+        {0x090A, 0, PcCursorLook::Underline}, {0x060A, 0, PcCursorLook::Block},   {0x010A, 0, PcCursorLook::Block},
+        {0x0B0C, 0, PcCursorLook::Underline}, {0x2607, 0, PcCursorLook::Hidden},  {0x2000, 0, PcCursorLook::Hidden},
         {0x0706, 0, PcCursorLook::Hidden},    {0x0607, 25, PcCursorLook::Hidden}, {0x0607, 50, PcCursorLook::Hidden},
     };
     for (const Case& c : cases)
@@ -119,7 +131,7 @@ TEST(PcTerminalMap, DiffFindsOnlyChangedCells)
     now[1999] = 0x0721;
     EXPECT_EQ(pc_present_diff(now, &shown), (std::vector<int>{81, 1999}));
     EXPECT_TRUE(pc_present_diff(now, &shown).empty());
-    now[81] = 0x1F41;   // only the attribute
+    now[81] = 0x1F41;  // only the attribute
     EXPECT_EQ(pc_present_diff(now, &shown), (std::vector<int>{81}));
     std::vector<uint16_t> bigger(80 * 50, 0x0720);
     EXPECT_EQ(pc_present_diff(bigger, &shown).size(), bigger.size()) << "a new size redraws all";

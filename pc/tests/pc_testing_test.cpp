@@ -8,8 +8,8 @@ TEST(PcTesting, ReadersSeeWhatVideoMemoryHolds)
 {
     ASSERT_EQ(pc_test_start(), 0);
     pc_test_put(0, 0, 'A', 0x1F);
-    pc_test_put(79, 24, 0xC9, 0x4E);   // a box corner, CP437
-    pc_test_put(80, 0, 'X', 0x70);     // off the screen: ignored
+    pc_test_put(79, 24, 0xC9, 0x4E);  // a box corner, CP437
+    pc_test_put(80, 0, 'X', 0x70);    // off the screen: ignored
     EXPECT_EQ(pc_test_cell(0, 0), 0x1F41);
     EXPECT_EQ(pc_test_char(79, 24), 0xC9);
     EXPECT_EQ(pc_test_attr(79, 24), 0x4E);
@@ -42,7 +42,7 @@ TEST(PcTesting, ReadersFollowTheModeAndRows)
     EXPECT_EQ(pc_test_char(3, 49), 'z');
     EXPECT_EQ(pc_test_screen_text().size(), 50u * 81u);
 
-    PcRegs r{.ax = 0x0007};   // monochrome text: B000h
+    PcRegs r{.ax = 0x0007};  // monochrome text: B000h
     pc_int10(r);
     pc_test_put(1, 0, 'm', 0x70);
     EXPECT_EQ(pc_peek16(PC_SEG_TEXT_MONO, 2), 0x706D);
@@ -62,10 +62,10 @@ TEST(PcTesting, FillPatternDiffersBetweenNeighbours)
 TEST(PcTesting, CursorReaderAgreesWithTheBios)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    PcRegs r{.ax = 0x0200, .bx = 0, .dx = 0x0C22};   // row 12, column 34
+    PcRegs r{.ax = 0x0200, .bx = 0, .dx = 0x0C22};  // row 12, column 34
     pc_int10(r);
     r.ax = 0x0100;
-    r.cx = 0x2000;   // hidden
+    r.cx = 0x2000;  // hidden
     pc_int10(r);
     PcTestCursor c = pc_test_cursor();
     EXPECT_EQ(c.col, 34);
@@ -79,7 +79,7 @@ TEST(PcTesting, ReadersCanLookAtAProgramsOwnCellBuffer)
     uint8_t cells[2 * 4 * 2] = {};
     pc_test_read_cells_from(cells, 4, 2);
     pc_test_put(3, 1, 'q', 0x2A);
-    pc_test_put(4, 1, 'x', 0x2A);   // outside the 4x2 buffer
+    pc_test_put(4, 1, 'x', 0x2A);  // outside the 4x2 buffer
     EXPECT_EQ(cells[2 * 7], 'q');
     EXPECT_EQ(cells[2 * 7 + 1], 0x2A);
     EXPECT_EQ(pc_test_screen_text(), std::string("\0\0\0\0\n\0\0\0q\n", 10));

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-const int64_t kFast = pc_tick_period_ns(13107);   // the viewer's fast tick, about 11 ms
+const int64_t kFast = pc_tick_period_ns(13107);  // the viewer's fast tick, about 11 ms
 
 // The thread's loop at one moment: delivers every tick that is due at now_ns
 // (the handlers take no time) and returns how many.
@@ -44,14 +44,17 @@ TEST(PcTickSchedule, TicksFallDueOnePeriodApartAndNeverEarly)
     PcTickSchedule m;
     pc_tick_rearm(m, 0, kFast);
     int ticks = 0;
-    for (int64_t t = 0; t <= 60'000 * kMs; t += kMs)
-        ticks += deliver_due(m, t, kFast);
+    for (int64_t t = 0; t <= 60'000 * kMs; t += kMs) ticks += deliver_due(m, t, kFast);
     EXPECT_EQ(ticks, 60'000 * kMs / kFast);
 }
 
 TEST(PcTickSchedule, AStallIsMadeUpAtOnceUpToAQuarterSecond)
 {
-    struct Case { int64_t stall_ms; int delivered; const char* what; };
+    struct Case {
+        int64_t stall_ms;
+        int delivered;
+        const char* what;
+    };
     const Case cases[] = {
         {50, 5, "50 ms behind: the tick due and the four after it at once"},
         {240, 22, "just inside the limit: all 22"},
@@ -61,7 +64,7 @@ TEST(PcTickSchedule, AStallIsMadeUpAtOnceUpToAQuarterSecond)
     for (const Case& c : cases) {
         PcTickSchedule s;
         pc_tick_rearm(s, 0, kFast);
-        const int64_t now = kFast + c.stall_ms * kMs;   // the first tick was due at kFast
+        const int64_t now = kFast + c.stall_ms * kMs;  // the first tick was due at kFast
         EXPECT_EQ(deliver_due(s, now, kFast), c.delivered) << c.what;
         EXPECT_GT(pc_tick_wait_ns(s, now), 0) << c.what << ": caught up";
         EXPECT_LE(pc_tick_wait_ns(s, now), kFast) << c.what;
@@ -71,7 +74,7 @@ TEST(PcTickSchedule, AStallIsMadeUpAtOnceUpToAQuarterSecond)
 TEST(PcTickSchedule, RearmStartsTheNewRateFromNow)
 {
     PcTickSchedule s;
-    pc_tick_rearm(s, 0, pc_tick_period_ns(0));   // the BIOS rate, 55 ms
+    pc_tick_rearm(s, 0, pc_tick_period_ns(0));  // the BIOS rate, 55 ms
     deliver_due(s, 55 * kMs, pc_tick_period_ns(0));
     // Reprogrammed 20 ms later: the old deadline (110 ms) no longer counts.
     pc_tick_rearm(s, 75 * kMs, kFast);

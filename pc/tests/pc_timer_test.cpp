@@ -33,7 +33,7 @@ TEST(PcTimer, ChannelZeroTakesLowThenHighByte)
     pc_out(0x40, 0x33);
     EXPECT_EQ(pc_timer_divisor(), 0x3333);
     EXPECT_EQ(pc_in(0x40), 0x33);
-    pc_out(0x43, 0x16);   // low byte only
+    pc_out(0x43, 0x16);  // low byte only
     pc_out(0x40, 0x10);
     EXPECT_EQ(pc_timer_divisor(), 0x3310);
     load_channel(0x40, 0x36, 0);
@@ -50,8 +50,8 @@ TEST(PcTimer, SpeakerSoundsOnlyWithBothGateBitsAndACount)
     EXPECT_TRUE(pc_tones().empty()) << "half a count";
     pc_out(0x42, pc_hi(2330));
     pc_clock_advance(3);
-    pc_out(0x61, 0x01);   // speaker data off
-    pc_out(0x61, 0x02);   // gate off, data on
+    pc_out(0x61, 0x01);  // speaker data off
+    pc_out(0x61, 0x02);  // gate off, data on
     pc_out(0x61, 0x03);
     pc_clock_advance(1);
     pc_out(0x61, 0x00);
@@ -68,13 +68,13 @@ TEST(PcTimer, SpeakerSoundsOnlyWithBothGateBitsAndACount)
 TEST(PcTimer, NewCountChangesPitchWithoutBreakAndModeWriteHoldsTheChannel)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    load_channel(0x42, 0xB6, 2711);   // 440 Hz
+    load_channel(0x42, 0xB6, 2711);  // 440 Hz
     pc_out(0x61, 0x03);
     pc_clock_advance(2);
     pc_out(0x42, pc_lo(1193));
-    pc_out(0x42, pc_hi(1193));        // 1000 Hz, same mode
+    pc_out(0x42, pc_hi(1193));  // 1000 Hz, same mode
     pc_clock_advance(1);
-    pc_out(0x43, 0xB6);               // new mode: silent until a count arrives
+    pc_out(0x43, 0xB6);  // new mode: silent until a count arrives
     auto t = pc_tones();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].hz, 440u);
@@ -95,7 +95,7 @@ TEST(PcTimer, BiosTickCountsTheClockAndAcknowledges)
     EXPECT_EQ(pc_clock(), 7u);
     EXPECT_EQ(pc_timer_interrupts(), 7u);
     EXPECT_EQ(pc_timer_acks() - acks, 7u);
-    pc_out(0x20, 0x0B);   // not an end-of-interrupt command
+    pc_out(0x20, 0x0B);  // not an end-of-interrupt command
     EXPECT_EQ(pc_timer_acks() - acks, 7u);
 }
 
@@ -158,7 +158,7 @@ TEST_F(PcRealClock, TicksArriveAndNeverAheadOfTheirTime)
 {
     const auto t0 = std::chrono::steady_clock::now();
     const uint64_t before = pc_timer_interrupts();
-    load_channel(0x40, 0x36, 1193);   // about 1000 a second, starting now
+    load_channel(0x40, 0x36, 1193);  // about 1000 a second, starting now
     ASSERT_TRUE(wait_interrupts(20)) << "the tick thread delivers nothing";
     const auto elapsed = std::chrono::steady_clock::now() - t0;
     const uint64_t ticks = pc_timer_interrupts() - before;
@@ -172,7 +172,7 @@ TEST_F(PcRealClock, TicksArriveAndNeverAheadOfTheirTime)
 
 TEST_F(PcRealClock, NoTickWhileInterruptsAreDisabled)
 {
-    load_channel(0x40, 0x36, 1193);   // about 1000 a second
+    load_channel(0x40, 0x36, 1193);  // about 1000 a second
     ASSERT_TRUE(wait_interrupts(2));
     pc_cli();
     const uint64_t held = pc_timer_interrupts();

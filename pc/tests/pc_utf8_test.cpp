@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(PcUtf8, Decode) {
+TEST(PcUtf8, Decode)
+{
     const struct {
         const char* name;
         std::string bytes;
@@ -41,7 +42,8 @@ TEST(PcUtf8, Decode) {
     }
 }
 
-TEST(PcUtf8, EncodeRoundTrip) {
+TEST(PcUtf8, EncodeRoundTrip)
+{
     for (char32_t c : {0x41u, 0xE9u, 0x7FFu, 0x800u, 0x2500u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
         std::string bytes;
         pc_utf8_append(c, &bytes);

@@ -29,7 +29,12 @@ TEST(PcInt10, PowerOnIsColourTextWithBlankScreen)
 
 TEST(PcInt10, ModeSetClearsTheRightBufferAndResetsCursor)
 {
-    struct Case { uint8_t mode; uint16_t seg; uint8_t columns; uint16_t shape; };
+    struct Case {
+        uint8_t mode;
+        uint16_t seg;
+        uint8_t columns;
+        uint16_t shape;
+    };
     const Case cases[] = {
         {0x03, PC_SEG_TEXT_COLOR, 80, 0x0607},
         {0x02, PC_SEG_TEXT_COLOR, 80, 0x0607},
@@ -76,12 +81,12 @@ TEST(PcInt10, GraphicsModeRecordsModeAndClearsPlanes)
 TEST(PcInt10, CursorPositionAndShapeRoundTrip)
 {
     ASSERT_EQ(pc_test_start(), 0);
-    call10(0x0200, 0, 0, 0x3200);   // row 50: below a 25-row screen
+    call10(0x0200, 0, 0, 0x3200);  // row 50: below a 25-row screen
     call10(0x0100, 0, 0x0107);
     PcRegs r = call10(0x0300);
     EXPECT_EQ(r.dx, 0x3200);
     EXPECT_EQ(r.cx, 0x0107);
-    call10(0x0200, 0x0100, 0, 0x0101);   // page 1 does not exist: ignored
+    call10(0x0200, 0x0100, 0, 0x0101);  // page 1 does not exist: ignored
     EXPECT_EQ(call10(0x0300).dx, 0x3200);
 }
 

@@ -27,8 +27,8 @@ constexpr int kEventMs = 20000;
 // written for the headless run as key codes and mouse reports.
 struct Step {
     enum Kind { Char, Tab, Enter, Click, Await } kind;
-    int a = 0, b = 0;          // character; or column, row
-    const char* text = "";     // Await: the terminal shows this before the next step
+    int a = 0, b = 0;       // character; or column, row
+    const char* text = "";  // Await: the terminal shows this before the next step
 };
 Step chr(char c) { return {Step::Char, static_cast<unsigned char>(c)}; }
 Step click(int col, int row) { return {Step::Click, col, row}; }
@@ -41,21 +41,23 @@ struct Segment {
 
 // The dialog's corner is (20, 7): Global at row 11, Case Sensitive at row 13,
 // OK at row 15 from column 41.
-std::vector<Segment> segments() {
+std::vector<Segment> segments()
+{
     return {
-        {{chr('b')}, 7},                                              // hot key: Backward
-        {{click(43, 11)}, 8},                                         // press: Global
+        {{chr('b')}, 7},       // hot key: Backward
+        {{click(43, 11)}, 8},  // press: Global
         // Edit the field, then press Case Sensitive once the text shows (a
         // press before the edit started would be dropped with the presses
         // the edit discards when it starts).
         {{chr('s'), chr('h'), chr('e'), chr('l'), chr('l'), chr('o'), {Step::Await, 0, 0, "hello_"}, click(30, 13)},
          11},
-        {{{Step::Tab}, {Step::Tab}, {Step::Enter}}, 5},               // focus to Forward, switch it on
-        {{click(47, 15)}, 10},                                        // OK
+        {{{Step::Tab}, {Step::Tab}, {Step::Enter}}, 5},  // focus to Forward, switch it on
+        {{click(47, 15)}, 10},                           // OK
     };
 }
 
-void send(VtHarness& vt, const Step& s) {
+void send(VtHarness& vt, const Step& s)
+{
     switch (s.kind) {
     case Step::Char: vt.send_char(static_cast<uint32_t>(s.a)); break;
     case Step::Tab: vt.send_key(VTERM_KEY_TAB); break;
@@ -70,7 +72,8 @@ void send(VtHarness& vt, const Step& s) {
     }
 }
 
-std::string headless_script() {
+std::string headless_script()
+{
     std::ostringstream out;
     for (const Segment& seg : segments())
         for (const Step& s : seg.steps) switch (s.kind) {
@@ -98,22 +101,28 @@ struct Snapshot {
 };
 
 // Runs the demo headless on the script; its snapshots and its last line.
-bool run_headless(std::vector<Snapshot>* shots, std::string* done) {
+bool run_headless(std::vector<Snapshot>* shots, std::string* done)
+{
     char dir[] = "/tmp/forms_e2e_XXXXXX";
-    if (mkdtemp(dir) == nullptr) return false;
+    if (mkdtemp(dir) == nullptr)
+        return false;
     std::string script = std::string(dir) + "/script";
     std::ofstream(script) << headless_script();
     FILE* p = popen((kDemo + " --headless " + script).c_str(), "r");
-    if (p == nullptr) return false;
+    if (p == nullptr)
+        return false;
     char line[256];
     while (std::fgets(line, sizeof line, p) != nullptr) {
         std::string s(line);
-        if (!s.empty() && s.back() == '\n') s.pop_back();
+        if (!s.empty() && s.back() == '\n')
+            s.pop_back();
         Cell c;
         int used = 0;
-        if (std::sscanf(s.c_str(), "cell %d %d %d %d %n", &c.row, &c.col, &c.fg, &c.bg, &used) == 4 && !shots->empty()) {
+        if (std::sscanf(s.c_str(), "cell %d %d %d %d %n", &c.row, &c.col, &c.fg, &c.bg, &used) == 4 &&
+            !shots->empty()) {
             c.text = s.substr(static_cast<size_t>(used));
-            if (c.text.empty()) c.text = " ";
+            if (c.text.empty())
+                c.text = " ";
             shots->back().cells.push_back(c);
         } else if (s.rfind("result ", 0) == 0) {
             shots->push_back(Snapshot{std::atoi(s.c_str() + 7), {}});
@@ -127,20 +136,22 @@ bool run_headless(std::vector<Snapshot>* shots, std::string* done) {
     return status == 0;
 }
 
-void expect_same_cells(VtHarness& vt, const Snapshot& shot, int run) {
+void expect_same_cells(VtHarness& vt, const Snapshot& shot, int run)
+{
     int differ = 0;
     for (const Cell& c : shot.cells) {
         VtCell got = vt.cell(c.row, c.col);
         bool same = got.text == c.text && got.fg_index == c.fg && got.bg_index == c.bg;
         if (!same && ++differ <= 10)
             ADD_FAILURE() << "after run " << run << ", cell row " << c.row << " col " << c.col << ": terminal '"
-                          << got.text << "' " << got.fg_index << "/" << got.bg_index << ", headless '" << c.text
-                          << "' " << c.fg << "/" << c.bg;
+                          << got.text << "' " << got.fg_index << "/" << got.bg_index << ", headless '" << c.text << "' "
+                          << c.fg << "/" << c.bg;
     }
     EXPECT_EQ(differ, 0) << "cells that differ after run " << run << "\n" << vt.screen_text();
 }
 
-TEST(FormsE2e, SearchDialogMatchesTheHeadlessRun) {
+TEST(FormsE2e, SearchDialogMatchesTheHeadlessRun)
+{
     std::vector<Snapshot> shots;
     std::string done;
     ASSERT_TRUE(run_headless(&shots, &done));

@@ -24,7 +24,8 @@ TEST(VtHarness, PrefillSurvivesAlternateScreenAndStderrIsSeparate)
     VtHarness vt(10, 40);
     vt.prefill("before\r\n");
     vt.capture_stderr();
-    ASSERT_TRUE(vt.start({"/bin/sh", "-c", "printf '\\033[?1049hinside'; echo oops >&2; read x; printf '\\033[?1049l'"}));
+    ASSERT_TRUE(
+        vt.start({"/bin/sh", "-c", "printf '\\033[?1049hinside'; echo oops >&2; read x; printf '\\033[?1049l'"}));
     ASSERT_TRUE(vt.wait_for_text("inside", 5000));
     EXPECT_TRUE(vt.altscreen());
     EXPECT_FALSE(vt.screen_contains("before"));

@@ -94,7 +94,8 @@ std::vector<KeyCase> key_cases()
     const uint16_t first[] = {0x110, 0x11E, 0x12C};
     for (int r = 0; r < 3; ++r)
         for (int i = 0; rows[r][i]; ++i)
-            cases.push_back({"Alt-letter", ch(static_cast<uint32_t>(rows[r][i]), ALT), static_cast<uint16_t>(first[r] + i)});
+            cases.push_back(
+                {"Alt-letter", ch(static_cast<uint32_t>(rows[r][i]), ALT), static_cast<uint16_t>(first[r] + i)});
     return cases;
 }
 
@@ -192,8 +193,7 @@ TEST_P(InputE2e, ClickAndDoubleClickArriveWithTheirCountAtTheCell)
     // seen, so the whole double click goes out in one write: a busy machine
     // cannot stretch the gap between the presses.
     std::string twice;
-    for (int i = 0; i < 2; ++i)
-        twice += left_report(sgr, true, 12, 40) + left_report(sgr, false, 12, 40);
+    for (int i = 0; i < 2; ++i) twice += left_report(sgr, true, 12, 40) + left_report(sgr, false, 12, 40);
     vt_.send(twice);
     EXPECT_TRUE(expect_event("MOUSE B0 C40 R12 N2"));
 
@@ -250,8 +250,7 @@ TEST(InputE2eIdle, WaitingForInputCostsAlmostNoCpu)
     // One second of waiting is about 91 idle passes: enough to tell a
     // program that sleeps in poll() from one that spins.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end)
-        vt.pump(100);
+    while (std::chrono::steady_clock::now() < end) vt.pump(100);
     double used = cpu_seconds(vt.pid()) - before;
     std::printf("CPU while waiting 1 s in kbd_wait_event: %.3f s\n", used);
     RecordProperty("idle_cpu_seconds", std::to_string(used));
@@ -285,7 +284,7 @@ TEST(InputE2eTypeAhead, KeysTypedWhileTheProgramIsBusyAreAllKeptInOrder)
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({kKeyshow, "pause"}));
     ASSERT_TRUE(vt.wait_for_text("KEYSHOW READY", kInputStartMs));
-    const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";   // far more than the BIOS buffer's 15
+    const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";  // far more than the BIOS buffer's 15
     vt.send(typed);
     ASSERT_TRUE(vt.wait_for_text("#0040 KEY 004E", kInputEventMs)) << vt.screen_text();
     for (int i = 0; i < 20; ++i) {

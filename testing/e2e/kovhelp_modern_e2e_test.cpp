@@ -46,14 +46,14 @@ bool quit(VtHarness& vt)
 }
 
 // libvterm's wheel: button 4 up, 5 down.
-void turn(VtHarness& vt, int row, int col, int button)
-{
-    vt.send_mouse(row, col, button, true);
-}
+void turn(VtHarness& vt, int row, int col, int button) { vt.send_mouse(row, col, button, true); }
 
 TEST(KovhelpModernE2e, WheelScrollsInBothEncodingsAndShiftDragStaysTheTerminals)
 {
-    struct Case { const char* term; const char* encoding; };
+    struct Case {
+        const char* term;
+        const char* encoding;
+    };
     for (const Case c : {Case{"xterm-256color", "SGR"}, Case{"tmux-256color", "X10"}}) {
         VtHarness vt(25, 80);
         vt.set_env("TERM", c.term);
@@ -71,11 +71,11 @@ TEST(KovhelpModernE2e, WheelScrollsInBothEncodingsAndShiftDragStaysTheTerminals)
         turn(vt, 10, 20, 4);
         turn(vt, 10, 20, 5);
         ASSERT_TRUE(wait_status(vt, 7, 1)) << c.encoding << "\n" << vt.screen_text();
-        for (int i = 0; i < 5; i++)
-            turn(vt, 10, 20, 4);
+        for (int i = 0; i < 5; i++) turn(vt, 10, 20, 4);
         ASSERT_TRUE(wait_status(vt, 7, 1)) << c.encoding;
         EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos)
-            << c.encoding << ": stopped at the top\n" << vt.screen_text();
+            << c.encoding << ": stopped at the top\n"
+            << vt.screen_text();
         // Clicks still count as they did: a double click follows "Keys".
         vt.send_mouse(16, 6, 1, true);
         vt.send_mouse(16, 6, 1, false);
@@ -92,8 +92,7 @@ TEST(KovhelpModernE2e, AWheelStormEndsAtTheBottomAndKeysStillCount)
     VtHarness vt(25, 80);
     ASSERT_TRUE(start_manual(vt)) << vt.screen_text();
     std::string storm;
-    for (int i = 0; i < 3000; i++)
-        storm += "\x1b[<65;20;10M";
+    for (int i = 0; i < 3000; i++) storm += "\x1b[<65;20;10M";
     vt.send(storm);
     // Typed after the storm: handled after it, not before the turns.
     vt.send_key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
@@ -102,14 +101,20 @@ TEST(KovhelpModernE2e, AWheelStormEndsAtTheBottomAndKeysStillCount)
     vt.wait_quiet(100, kStepMs);
     EXPECT_TRUE(vt.screen_contains("Line:   2 Col:   1")) << vt.screen_text();
     EXPECT_NE(vt.row_text(2).find("KOVHELP, THE HYPERTEXT HELP VIEWER"), std::string::npos) << vt.screen_text();
-    vt.send(storm);
-    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Line:   1 "); }, kStepMs));
-    vt.wait_quiet(50, kStepMs);
-    const std::string page = vt.row_text(1);
-    // At the bottom limit: the last page does not move any further.
+    // The last page, as Ctrl-PgDn shows it; then back to the top.
     vt.send_key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL);
-    vt.wait_quiet(50, kStepMs);
-    EXPECT_EQ(vt.row_text(1), page) << vt.screen_text();
+    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("Line:   2 "); }, kStepMs));
+    vt.wait_quiet(100, kStepMs);
+    const std::string last_page = vt.row_text(1);
+    vt.send_key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
+    ASSERT_TRUE(wait_status(vt, 1, 1)) << vt.screen_text();
+    // A storm from the top ends on that page (however many passes it takes on
+    // a loaded machine), and one more turn down does not move it.
+    vt.send(storm);
+    ASSERT_TRUE(vt.wait_for([&] { return vt.row_text(1) == last_page; }, kStepMs)) << vt.screen_text();
+    vt.send("\x1b[<65;20;10M");
+    vt.wait_quiet(100, kStepMs);
+    EXPECT_EQ(vt.row_text(1), last_page) << vt.screen_text();
     ASSERT_TRUE(quit(vt));
 }
 
@@ -151,8 +156,7 @@ TEST(KovhelpModernE2e, TooSmallATerminalShowsANoticeAndKeysGoOnBeingHandled)
     vt.wait_quiet(50, kStepMs);
     std::string outside;
     for (int r = 0; r < 30; r++)
-        for (int c = r < 25 ? 80 : 0; c < 100; c++)
-            outside += vt.cell(r, c).text;
+        for (int c = r < 25 ? 80 : 0; c < 100; c++) outside += vt.cell(r, c).text;
     EXPECT_EQ(outside, std::string(25 * 20 + 5 * 100, ' ')) << vt.screen_text();
     ASSERT_TRUE(quit(vt));
 }
@@ -161,8 +165,7 @@ TEST(KovhelpModernE2e, AResizeStormEndsOnTheLastSize)
 {
     VtHarness vt(25, 80);
     ASSERT_TRUE(start_manual(vt)) << vt.screen_text();
-    for (int i = 0; i < 2000; i++)
-        vt.resize(i % 2 ? 24 + i % 7 : 20, i % 2 ? 80 + i % 13 : 70);
+    for (int i = 0; i < 2000; i++) vt.resize(i % 2 ? 24 + i % 7 : 20, i % 2 ? 80 + i % 13 : 70);
     vt.resize(25, 80);
     // No input after it: the screen catches up by itself.
     ASSERT_TRUE(vt.wait_for([&] { return vt.cell(0, 0).text == "┌" && vt.cell(24, 79).text == "┘"; }, kStepMs))

@@ -23,18 +23,22 @@ constexpr int kRow = 3, kBlink = 3, kBlue = 13, kBright = 23;
 
 class PaletteE2e : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (access(demo(), X_OK) != 0)
             GTEST_SKIP() << demo() << " is not built (build the palette_demo target)";
     }
-    static bool start(VtHarness& vt) {
+    static bool start(VtHarness& vt)
+    {
         return vt.start({demo()}) && vt.wait_for_text("Ready", kWait) && vt.wait_quiet(30, kWait);
     }
-    static bool command(VtHarness& vt, char key) {
+    static bool command(VtHarness& vt, char key)
+    {
         vt.send(std::string(1, key));
         return vt.wait_for_text(std::string("done ") + key, kWait) && vt.wait_quiet(30, kWait);
     }
-    static void quit(VtHarness& vt) {
+    static void quit(VtHarness& vt)
+    {
         vt.send("q");
         int code = -1;
         ASSERT_TRUE(vt.wait_exit(kWait, &code));
@@ -42,11 +46,16 @@ protected:
     }
 };
 
-TEST_F(PaletteE2e, BlinkOffGivesBrightBackgroundsBlinkOnBlinks) {
+TEST_F(PaletteE2e, BlinkOffGivesBrightBackgroundsBlinkOnBlinks)
+{
     VtHarness vt;
     ASSERT_TRUE(start(vt)) << vt.screen_text();
     ASSERT_EQ(vt.cell(kRow, kBlink).text, "B");
-    struct Step { char key; bool blink; int bg; };
+    struct Step {
+        char key;
+        bool blink;
+        int bg;
+    };
     // ANSI index 4 is blue, 12 bright blue.
     for (const Step s : {Step{'0', false, 12}, Step{'1', true, 4}, Step{'0', false, 12}}) {
         ASSERT_TRUE(command(vt, s.key));
@@ -59,7 +68,8 @@ TEST_F(PaletteE2e, BlinkOffGivesBrightBackgroundsBlinkOnBlinks) {
     quit(vt);
 }
 
-TEST_F(PaletteE2e, PaletteChangeShowsTheColour) {
+TEST_F(PaletteE2e, PaletteChangeShowsTheColour)
+{
     VtHarness vt;
     ASSERT_TRUE(start(vt));
     EXPECT_EQ(vt.cell(kRow, kBlue).bg_index, 4) << "start value: the terminal's own blue";
@@ -77,15 +87,16 @@ TEST_F(PaletteE2e, PaletteChangeShowsTheColour) {
     quit(vt);
 }
 
-TEST_F(PaletteE2e, EightColourTerminalShowsBrightForegroundsBold) {
+TEST_F(PaletteE2e, EightColourTerminalShowsBrightForegroundsBold)
+{
     VtHarness vt;
     vt.set_env("TERM", "xterm");
     ASSERT_TRUE(start(vt));
-    const VtCell bright = vt.cell(kRow, kBright);   // 0Eh: yellow, bright
+    const VtCell bright = vt.cell(kRow, kBright);  // 0Eh: yellow, bright
     EXPECT_EQ(bright.text, "B");
     EXPECT_EQ(bright.fg_index, 3);
     EXPECT_TRUE(bright.bold);
-    const VtCell plain = vt.cell(kRow, kBright + 10);   // 07h
+    const VtCell plain = vt.cell(kRow, kBright + 10);  // 07h
     EXPECT_EQ(plain.text, "P");
     EXPECT_FALSE(plain.bold);
     quit(vt);

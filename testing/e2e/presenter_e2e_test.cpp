@@ -37,11 +37,13 @@ bool command(VtHarness& vt, char key)
 
 void expect_boxes(VtHarness& vt, const std::string& label)
 {
-    struct Glyph { int row, col; const char* text; };
+    struct Glyph {
+        int row, col;
+        const char* text;
+    };
     const Glyph glyphs[] = {
-        {2, 2, "╔"}, {2, 3, "═"}, {2, 40, "╗"}, {3, 2, "║"}, {12, 2, "╚"},
-        {8, 30, "┌"}, {8, 31, "─"}, {8, 70, "┐"}, {9, 30, "│"}, {18, 70, "┘"},
-        {5, 5, "☺"}, {5, 6, "⌂"}, {5, 6, "⌂"}, {6, 5, "█"},
+        {2, 2, "╔"},  {2, 3, "═"},  {2, 40, "╗"},  {3, 2, "║"}, {12, 2, "╚"}, {8, 30, "┌"}, {8, 31, "─"},
+        {8, 70, "┐"}, {9, 30, "│"}, {18, 70, "┘"}, {5, 5, "☺"}, {5, 6, "⌂"},  {5, 6, "⌂"},  {6, 5, "█"},
     };
     for (const Glyph& g : glyphs)
         EXPECT_EQ(vt.cell(g.row, g.col).text, g.text) << label << " at row " << g.row << " col " << g.col;
@@ -69,13 +71,13 @@ TEST_F(PresenterE2e, BoxDrawingGlyphsAndColoursInTheRightCells)
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
     expect_boxes(vt, "C.UTF-8");
-    const VtCell yellow_on_blue = vt.cell(2, 2);   // attribute 1Eh
+    const VtCell yellow_on_blue = vt.cell(2, 2);  // attribute 1Eh
     EXPECT_EQ(yellow_on_blue.fg_index, 11);
     EXPECT_EQ(yellow_on_blue.bg_index, 4);
-    const VtCell white_on_red = vt.cell(8, 30);    // attribute 4Fh
+    const VtCell white_on_red = vt.cell(8, 30);  // attribute 4Fh
     EXPECT_EQ(white_on_red.fg_index, 15);
     EXPECT_EQ(white_on_red.bg_index, 1);
-    const VtCell blinking = vt.cell(6, 5);         // attribute 9Fh with blink on
+    const VtCell blinking = vt.cell(6, 5);  // attribute 9Fh with blink on
     EXPECT_TRUE(blinking.blink);
     EXPECT_EQ(blinking.bg_index, 4);
     EXPECT_EQ(vt.row_text(0).substr(0, 7), "rows=25");
@@ -117,7 +119,9 @@ TEST_F(PresenterE2e, CallersScreenComesBackAfterExit)
 
 TEST_F(PresenterE2e, TooSmallTerminalIsRefusedUntouched)
 {
-    struct Size { int rows, cols; };
+    struct Size {
+        int rows, cols;
+    };
     for (const Size s : {Size{24, 79}, Size{24, 80}, Size{25, 79}}) {
         VtHarness vt(s.rows, s.cols);
         vt.prefill("caller text");
@@ -127,8 +131,7 @@ TEST_F(PresenterE2e, TooSmallTerminalIsRefusedUntouched)
         ASSERT_TRUE(vt.wait_exit(kPresenterWait, &code));
         const std::string size = std::to_string(s.cols) + "x" + std::to_string(s.rows);
         EXPECT_EQ(code, 2) << size;
-        EXPECT_EQ(vt.stderr_text(),
-                  "pc_paint_demo: terminal too small: " + size + ", at least 80x25 is needed\n");
+        EXPECT_EQ(vt.stderr_text(), "pc_paint_demo: terminal too small: " + size + ", at least 80x25 is needed\n");
         EXPECT_EQ(vt.bytes_since(0), "") << size << ": nothing may reach the terminal";
         EXPECT_FALSE(vt.altscreen_ever()) << size;
         EXPECT_EQ(vt.row_text(0).substr(0, 11), "caller text") << size;
@@ -152,7 +155,12 @@ std::string printable(const std::string& bytes)
 
 TEST_F(PresenterE2e, OneCellChangeWritesOnlyAFewBytes)
 {
-    struct Case { char key; int row, col; const char* text; size_t most; };
+    struct Case {
+        char key;
+        int row, col;
+        const char* text;
+        size_t most;
+    };
     // Grey on black is ncurses' resting colour; any other colour costs the
     // colour change and ncurses' return to the resting colour after the update.
     const Case cases[] = {{'x', 20, 40, "X", 24}, {'y', 4, 4, "Y", 64}};
@@ -183,7 +191,7 @@ TEST_F(PresenterE2e, BlinkOffGivesBrightBackgroundsAndPaletteShowsItsColour)
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
     ASSERT_TRUE(command(vt, 'b'));
-    const VtCell bright = vt.cell(6, 5);   // 9Fh: white on bright blue now
+    const VtCell bright = vt.cell(6, 5);  // 9Fh: white on bright blue now
     EXPECT_FALSE(bright.blink);
     EXPECT_EQ(bright.bg_index, 12);
     ASSERT_TRUE(command(vt, 'p'));
@@ -210,7 +218,7 @@ TEST_F(PresenterE2e, EightColourTerminalUsesBoldForBrightForegrounds)
     VtHarness vt;
     vt.set_env("TERM", "xterm");
     ASSERT_TRUE(start_demo(vt));
-    const VtCell c = vt.cell(2, 2);   // 1Eh: yellow on blue
+    const VtCell c = vt.cell(2, 2);  // 1Eh: yellow on blue
     EXPECT_EQ(c.text, "╔");
     EXPECT_EQ(c.fg_index, 3);
     EXPECT_TRUE(c.bold);
@@ -221,7 +229,10 @@ TEST_F(PresenterE2e, EightColourTerminalUsesBoldForBrightForegrounds)
 
 TEST_F(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
 {
-    struct Case { int rows; const char* want; };
+    struct Case {
+        int rows;
+        const char* want;
+    };
     for (const Case c : {Case{50, "rows=50"}, Case{49, "rows=43"}, Case{30, "rows=25"}}) {
         VtHarness vt(c.rows, 80);
         ASSERT_TRUE(start_demo(vt)) << c.rows;
@@ -232,7 +243,7 @@ TEST_F(PresenterE2e, RowsFollowTheTerminalAndResizeRedraws)
     VtHarness vt;
     ASSERT_TRUE(start_demo(vt));
     vt.resize(30, 100);
-    vt.send("x");   // input after the resize lets the program notice it
+    vt.send("x");  // input after the resize lets the program notice it
     ASSERT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kPresenterWait));
     vt.wait_quiet(50, kPresenterWait);
     expect_boxes(vt, "after resize");
@@ -339,7 +350,7 @@ TEST_F(PresenterE2e, InteractiveShellGivesTheTerminalBack)
         vt.send("exit\r");
         ASSERT_TRUE(vt.wait_for_text("done o", kPresenterWait)) << shell;
         EXPECT_TRUE(vt.altscreen()) << shell;
-        vt.send("x");   // the program reads keys again
+        vt.send("x");  // the program reads keys again
         EXPECT_TRUE(vt.wait_for([&] { return vt.cell(20, 40).text == "X"; }, kPresenterWait)) << shell;
         int code = -1;
         ASSERT_TRUE(quit(vt, &code)) << shell;

@@ -26,7 +26,7 @@ TEST(ProgramRun, StreamsStatusAndSignal)
 
     r = run_program({"/nonexistent/program"});
     EXPECT_EQ(r.status, 127);
-    r = run_program("sh", {"-c", "exit 4"});   // searched in PATH
+    r = run_program("sh", {"-c", "exit 4"});  // searched in PATH
     EXPECT_EQ(r.status, 4);
 }
 
@@ -36,7 +36,7 @@ TEST(ProgramRun, InputWorkingDirectoryAndEnvironment)
     ASSERT_TRUE(dir.ok());
     ProgramOptions options;
     options.cwd = dir.path;
-    options.input = std::string(200000, 'x') + "\n";   // more than a pipe holds
+    options.input = std::string(200000, 'x') + "\n";  // more than a pipe holds
     options.set_env = {{"KOV_RUN_TEST", "set"}};
     options.unset_env = {"HOME"};
     ProgramRun r = run_program({"/bin/sh", "-c", "wc -c; pwd; echo \"$KOV_RUN_TEST${HOME-unset}\""}, options);
@@ -79,8 +79,8 @@ TEST(ScratchDir, IsPrivateAndGoesWithEverythingInIt)
         EXPECT_EQ(read_file(dir / "a/b/file"), std::string("x\0y", 3));
         ASSERT_TRUE(write_file(dir / "a/b/file", "z"));
         EXPECT_EQ(read_file(dir / "a/b/file"), "z") << "replaced, not appended";
-        chmod((dir / "a").c_str(), 0500);   // a read-only folder inside
-        std::filesystem::create_symlink("/", dir / "root-link");   // never followed
+        chmod((dir / "a").c_str(), 0500);                         // a read-only folder inside
+        std::filesystem::create_symlink("/", dir / "root-link");  // never followed
     }
     EXPECT_FALSE(std::filesystem::exists(path)) << path;
     EXPECT_TRUE(std::filesystem::exists("/bin/sh"));

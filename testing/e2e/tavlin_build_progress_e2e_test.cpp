@@ -25,21 +25,25 @@ const char kCsv[] =
 
 struct BuildProgress : ::testing::Test {
     ScratchDir dir{"tavlin_build_progress"};
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir.ok());
         ASSERT_TRUE(write_file(dir / "in.csv", kCsv));
     }
     // Runs tavlin-build with args on vt's terminal to its end; its status.
-    int run_on(VtHarness& vt, const std::vector<std::string>& args) {
+    int run_on(VtHarness& vt, const std::vector<std::string>& args)
+    {
         std::vector<std::string> argv{kBuild};
         argv.insert(argv.end(), args.begin(), args.end());
         int code = -1;
-        if (!vt.start(argv) || !vt.wait_exit(10000, &code)) return -1;
+        if (!vt.start(argv) || !vt.wait_exit(10000, &code))
+            return -1;
         return code;
     }
 };
 
-TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
+TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary)
+{
     VtHarness vt(25, 80);
     ASSERT_EQ(run_on(vt, {"-p", dir.path, "--csv", dir / "in.csv"}), 0);
     std::string bytes = vt.bytes_since(0);
@@ -58,14 +62,16 @@ TEST_F(BuildProgress, TerminalSeesTheLineThenACleanSummary) {
     EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
 }
 
-TEST_F(BuildProgress, NarrowTerminalGetsAShorterLine) {
+TEST_F(BuildProgress, NarrowTerminalGetsAShorterLine)
+{
     VtHarness vt(25, 30);
     ASSERT_EQ(run_on(vt, {"-p", dir.path, "--csv", dir / "in.csv"}), 0);
     // 30 columns: "..., 0 written" would reach the last column and wrap.
     EXPECT_NE(vt.bytes_since(0).find("\rreading: 0 records read\x1b[K"), std::string::npos) << vt.bytes_since(0);
 }
 
-TEST_F(BuildProgress, CheckShowsItsOwnLine) {
+TEST_F(BuildProgress, CheckShowsItsOwnLine)
+{
     ASSERT_EQ(run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"}).status, 0);
     VtHarness vt(25, 80);
     ASSERT_EQ(run_on(vt, {"-p", dir.path, "--check"}), 0);
@@ -74,7 +80,8 @@ TEST_F(BuildProgress, CheckShowsItsOwnLine) {
     EXPECT_EQ(vt.screen_text().find("records read"), std::string::npos) << vt.screen_text();
 }
 
-TEST_F(BuildProgress, PipeSeesNoProgress) {
+TEST_F(BuildProgress, PipeSeesNoProgress)
+{
     ProgramRun r = run_program(kBuild, {"-p", dir.path, "--csv", dir / "in.csv"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, dir.path + ": wrote 3 records, 1 bad rows skipped\n");

@@ -24,7 +24,8 @@ const std::string kovhelp_tmux = KOV_BINARY_DIR "/bin/kovhelp-tmux";
 
 class KovhelpTmuxPopup : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
         if (access(kovhelp_tmux.c_str(), X_OK) != 0)
@@ -32,28 +33,31 @@ protected:
         socket_ = "kovhelp-popup-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!socket_.empty())
             tmux("kill-server 2>/dev/null");
     }
-    int tmux(const std::string& args) {
+    int tmux(const std::string& args)
+    {
         return std::system(("tmux -L " + socket_ + " " + args + " >/dev/null").c_str());
     }
-    std::string tmux_out(const std::string& args) {
+    std::string tmux_out(const std::string& args)
+    {
         std::string out;
         FILE* p = popen(("tmux -L " + socket_ + " " + args + " 2>/dev/null").c_str(), "r");
         if (!p)
             return out;
         char buf[4096];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
         pclose(p);
         return out;
     }
     // Polls until pred holds, with a deadline; never a fixed sleep.
     template <typename Pred>
-    bool poll(Pred pred, int timeout_ms = 20000) {
+    bool poll(Pred pred, int timeout_ms = 20000)
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < end) {
             if (pred())
@@ -65,7 +69,8 @@ protected:
     std::string socket_;
 };
 
-TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane) {
+TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane)
+{
     ScratchDir dir("kovhelp_tmux_popup");
     const std::string map = dir.path + "/tmux.map";
     std::ofstream(map) << "# the shell's own help would go here\nbash NOTHERE.HLP\ncat XW_HELP0.HLP\n";
@@ -87,22 +92,25 @@ TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane) 
     VtHarness vt(25, 80);
     ASSERT_TRUE(vt.start({"tmux", "-L", socket_, "attach", "-t", "ctx"}));
     ASSERT_TRUE(vt.wait_for_text("Look up: Mouse please", 20000)) << vt.screen_text();
-    ASSERT_TRUE(poll([&] { return tmux_out("display -p -t ctx '#{cursor_x},#{pane_current_command}'") == "11,cat\n"; }));
+    ASSERT_TRUE(
+        poll([&] { return tmux_out("display -p -t ctx '#{cursor_x},#{pane_current_command}'") == "11,cat\n"; }));
     const std::string pane_before = tmux_out("capture-pane -p -e -t ctx");
 
-    vt.send("\x02?");   // the prefix, then the binding
+    vt.send("\x02?");  // the prefix, then the binding
     // The whole viewer: its page at the topic the word leads to, the status
     // line and the buttons, which are drawn last.
-    EXPECT_TRUE(vt.wait_for([&] { return vt.screen_contains("USING THE MOUSE") && vt.screen_contains("Line:") &&
-                                         vt.screen_contains("Search") && vt.screen_contains("Quit"); },
-                            20000))
+    EXPECT_TRUE(vt.wait_for(
+        [&] {
+            return vt.screen_contains("USING THE MOUSE") && vt.screen_contains("Line:") &&
+                   vt.screen_contains("Search") && vt.screen_contains("Quit");
+        },
+        20000))
         << vt.screen_text();
     EXPECT_EQ(tmux_out("display -p -t ctx '#{pane_current_command}'"), "cat\n") << "the pane's program runs on";
 
-    vt.send("\x1b");   // Esc quits the viewer, and the popup closes with it
-    ASSERT_TRUE(vt.wait_for([&] { return !vt.screen_contains("USING THE MOUSE") &&
-                                         vt.screen_contains("Look up: Mouse please"); },
-                            20000))
+    vt.send("\x1b");  // Esc quits the viewer, and the popup closes with it
+    ASSERT_TRUE(vt.wait_for(
+        [&] { return !vt.screen_contains("USING THE MOUSE") && vt.screen_contains("Look up: Mouse please"); }, 20000))
         << vt.screen_text();
     EXPECT_EQ(tmux_out("capture-pane -p -e -t ctx"), pane_before);
     EXPECT_EQ(tmux_out("display -p -t ctx '#{cursor_x},#{cursor_y}'"), "11,0\n");
@@ -111,7 +119,8 @@ TEST_F(KovhelpTmuxPopup, LooksUpTheWordUnderThePaneCursorAndQuitsBackToThePane) 
 
 // A pane too small for kovhelp gets a message instead of a popup; outside
 // tmux and with bad arguments kovhelp-tmux says so.
-TEST_F(KovhelpTmuxPopup, RefusesWhereKovhelpCannotRun) {
+TEST_F(KovhelpTmuxPopup, RefusesWhereKovhelpCannotRun)
+{
     ASSERT_EQ(tmux("-f /dev/null new-session -d -s small -x 60 -y 20 -- sh -c 'exec cat'"), 0);
     std::string socket_path = tmux_out("display -p '#{socket_path}'");
     ASSERT_FALSE(socket_path.empty());

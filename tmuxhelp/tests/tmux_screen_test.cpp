@@ -13,19 +13,21 @@
 namespace {
 
 // Character and attribute of cell (row, col).
-std::pair<int, int> cell(const PaneScreen& s, int row, int col) {
+std::pair<int, int> cell(const PaneScreen& s, int row, int col)
+{
     const size_t at = (static_cast<size_t>(row) * s.columns + col) * 2;
     return {s.cells[at], s.cells[at + 1]};
 }
 
-std::string row_chars(const PaneScreen& s, int row) {
+std::string row_chars(const PaneScreen& s, int row)
+{
     std::string text;
-    for (int c = 0; c < s.columns; c++)
-        text += static_cast<char>(cell(s, row, c).first);
+    for (int c = 0; c < s.columns; c++) text += static_cast<char>(cell(s, row, c).first);
     return text;
 }
 
-TEST(TmuxScreen, ColoursOfTheFirstCell) {
+TEST(TmuxScreen, ColoursOfTheFirstCell)
+{
     const struct {
         const char* name;
         std::string text;
@@ -58,11 +60,12 @@ TEST(TmuxScreen, ColoursOfTheFirstCell) {
     }
 }
 
-TEST(TmuxScreen, CharactersWideAndCombining) {
+TEST(TmuxScreen, CharactersWideAndCombining)
+{
     const struct {
         const char* name;
         std::string text;
-        std::string row;   // the first row's characters, 6 columns
+        std::string row;  // the first row's characters, 6 columns
     } cases[] = {
         {"ASCII", "abc", "abc   "},
         {"PC characters", "caf\xC3\xA9\xE2\x94\x80", "caf\x82\xC4 "},
@@ -72,9 +75,15 @@ TEST(TmuxScreen, CharactersWideAndCombining) {
         {"a combining mark joins its letter", "e\xCC\x81t", "\x82t    "},
         {"a mark without a PC pair is dropped", "q\xCC\x81t", "qt    "},
         {"a second mark is dropped", "e\xCC\x81\xCC\x88t", "\x82t    "},
-        {"a damaged byte is ?", "a\xFF" "b", "a?b   "},
+        {"a damaged byte is ?",
+         "a\xFF"
+         "b",
+         "a?b   "},
         {"text past the last column dropped", "abcdefghij", "abcdef"},
-        {"control characters take no cell", "a\tb\x07" "c", "abc   "},
+        {"control characters take no cell",
+         "a\tb\x07"
+         "c",
+         "abc   "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +92,8 @@ TEST(TmuxScreen, CharactersWideAndCombining) {
     }
 }
 
-TEST(TmuxScreen, RowsAndColourCarryOn) {
+TEST(TmuxScreen, RowsAndColourCarryOn)
+{
     const PaneScreen s = tmux_parse_capture("\x1b[32mab\ncd\x1b[0m\ne\nf\ng", 3, 3);
     EXPECT_EQ(row_chars(s, 0), "ab ");
     EXPECT_EQ(row_chars(s, 1), "cd ");
@@ -92,7 +102,8 @@ TEST(TmuxScreen, RowsAndColourCarryOn) {
     EXPECT_EQ(cell(s, 2, 0).second, 0x07);
 }
 
-TEST(TmuxScreen, SnapshotHoldsTheCursor) {
+TEST(TmuxScreen, SnapshotHoldsTheCursor)
+{
     const PaneScreen pane = tmux_parse_capture("abcdef\nghijkl\nmnopqr\nstuvwx", 4, 6);
     const struct {
         const char* name;
@@ -114,8 +125,7 @@ TEST(TmuxScreen, SnapshotHoldsTheCursor) {
         EXPECT_EQ(snap[2], c.cx);
         EXPECT_EQ(snap[3], c.cy);
         std::string first;
-        for (int i = 0; i < 4; i++)
-            first += static_cast<char>(snap[4 + i * 2]);
+        for (int i = 0; i < 4; i++) first += static_cast<char>(snap[4 + i * 2]);
         EXPECT_EQ(first, c.first);
     }
     // A snapshot larger than the pane is blank beyond it.
@@ -127,16 +137,17 @@ TEST(TmuxScreen, SnapshotHoldsTheCursor) {
     EXPECT_EQ(tmux_kovhelp_rows(60), 50);
 }
 
-TEST(TmuxColour, NearestOfEveryPaletteEntryIsAPcColour) {
-    for (int i = 0; i < 16; i++)
-        EXPECT_EQ(tmux_pc_colour_of_256(i), tmux_pc_colour_of_ansi(i)) << i;
+TEST(TmuxColour, NearestOfEveryPaletteEntryIsAPcColour)
+{
+    for (int i = 0; i < 16; i++) EXPECT_EQ(tmux_pc_colour_of_256(i), tmux_pc_colour_of_ansi(i)) << i;
     EXPECT_EQ(tmux_pc_colour_of_256(16), 0);    // cube black
     EXPECT_EQ(tmux_pc_colour_of_256(231), 15);  // cube white
     EXPECT_EQ(tmux_pc_colour_of_256(21), 1);    // pure blue: nearer the PC blue than light blue
     EXPECT_EQ(tmux_pc_colour_of_256(300), 7);
 }
 
-TEST(TmuxMap, HelpFileForTheProgram) {
+TEST(TmuxMap, HelpFileForTheProgram)
+{
     const std::string map =
         "# comment\n"
         "\n"
@@ -149,11 +160,10 @@ TEST(TmuxMap, HelpFileForTheProgram) {
         const char* program;
         std::string file;
     } cases[] = {
-        {"vim", "VIM.HLP"}, {"bash", "/usr/share/help/SHELL.HLP"}, {"less", "ALL.HLP"},
-        {"broken", "ALL.HLP"}, {"VIM", "ALL.HLP"},
+        {"vim", "VIM.HLP"}, {"bash", "/usr/share/help/SHELL.HLP"}, {"less", "ALL.HLP"}, {"broken", "ALL.HLP"},
+        {"VIM", "ALL.HLP"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(tmux_map_lookup(map, c.program), c.file) << c.program;
+    for (const auto& c : cases) EXPECT_EQ(tmux_map_lookup(map, c.program), c.file) << c.program;
     EXPECT_EQ(tmux_map_lookup("", "vim"), "XW_HELP0.HLP");
     EXPECT_EQ(tmux_map_help_file("/nonexistent/tmux.map", "vim"), "XW_HELP0.HLP");
     EXPECT_EQ(tmux_map_help_file("", "vim"), "XW_HELP0.HLP");

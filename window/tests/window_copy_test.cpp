@@ -7,7 +7,8 @@ namespace {
 using WindowCopy = WindowTest;
 
 // An unframed 6x3 window at (2, 1) whose image holds 'a'.. and attribute 1Fh.
-void make_lettered(Window* w) {
+void make_lettered(Window* w)
+{
     ASSERT_EQ(wn_create(2, 1, 7, 3, 0, 0, w), 0);
     for (int i = 0; i < 18; i++) {
         w->image[2 * i] = static_cast<uint8_t>('a' + i);
@@ -15,7 +16,8 @@ void make_lettered(Window* w) {
     }
 }
 
-TEST_F(WindowCopy, ImageToScreenIgnoresCountsWhenNotOverlapped) {
+TEST_F(WindowCopy, ImageToScreenIgnoresCountsWhenNotOverlapped)
+{
     Window w;
     make_lettered(&w);
     std::memset(w.cover, 1, 18);
@@ -27,7 +29,8 @@ TEST_F(WindowCopy, ImageToScreenIgnoresCountsWhenNotOverlapped) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, CoveredCellsUntouchedInBothDirections) {
+TEST_F(WindowCopy, CoveredCellsUntouchedInBothDirections)
+{
     pc_test_fill_pattern();
     const std::string before = pc_test_screen_bytes();
     Window w;
@@ -54,7 +57,8 @@ TEST_F(WindowCopy, CoveredCellsUntouchedInBothDirections) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, RowAndColumnRedraws) {
+TEST_F(WindowCopy, RowAndColumnRedraws)
+{
     Window w;
     make_lettered(&w);
     w.flags |= WN_OVERLAPPED;
@@ -74,7 +78,8 @@ TEST_F(WindowCopy, RowAndColumnRedraws) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, CellAddresses) {
+TEST_F(WindowCopy, CellAddresses)
+{
     Window w;
     ASSERT_EQ(wn_create(10, 5, 19, 10, 1, 0, &w), 0);
     w.cur_x = 3;
@@ -91,14 +96,18 @@ TEST_F(WindowCopy, CellAddresses) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, ScrollMovesTheRegionInsideTheFrame) {
+TEST_F(WindowCopy, ScrollMovesTheRegionInsideTheFrame)
+{
     Window w;
     ASSERT_EQ(wn_create(10, 5, 19, 10, 1, 0, &w), 0);  // 10x6, interior 8x4
     wn_paint(&w);
     fill_rows(&w);
     w.attr = 0x2A;
     wn_scroll(0, &w);
-    EXPECT_EQ(pc_test_text(6, 10, 19), "\xB3" "bbbbbbbb" "\xB3");
+    EXPECT_EQ(pc_test_text(6, 10, 19),
+              "\xB3"
+              "bbbbbbbb"
+              "\xB3");
     EXPECT_EQ(pc_test_text(7, 11, 18), "cccccccc");
     EXPECT_EQ(pc_test_text(8, 11, 18), "dddddddd");
     EXPECT_EQ(pc_test_text(9, 10, 19), "\xB3        \xB3");
@@ -113,7 +122,8 @@ TEST_F(WindowCopy, ScrollMovesTheRegionInsideTheFrame) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, ScrollHonoursTheRegionAndTheFlag) {
+TEST_F(WindowCopy, ScrollHonoursTheRegionAndTheFlag)
+{
     Window w;
     ASSERT_EQ(wn_create(0, 0, 7, 5, 0, 0, &w), 0);  // unframed 8x6
     fill_rows(&w);
@@ -133,7 +143,8 @@ TEST_F(WindowCopy, ScrollHonoursTheRegionAndTheFlag) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, ScrollLeavesCoveredCellsAlone) {
+TEST_F(WindowCopy, ScrollLeavesCoveredCellsAlone)
+{
     pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(0, 0, 7, 3, 0, 0, &w), 0);
@@ -148,7 +159,8 @@ TEST_F(WindowCopy, ScrollLeavesCoveredCellsAlone) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, CursorHideRestoreAndPlacement) {
+TEST_F(WindowCopy, CursorHideRestoreAndPlacement)
+{
     wn_cursor_set(12, 7);
     int16_t col = -1, row = -1;
     wn_cursor_get(&col, &row);
@@ -175,11 +187,15 @@ TEST_F(WindowCopy, CursorHideRestoreAndPlacement) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCopy, CursorShapesByScreenKind) {
-    struct Case { uint8_t mode; int16_t shape; uint16_t cx; };
+TEST_F(WindowCopy, CursorShapesByScreenKind)
+{
+    struct Case {
+        uint8_t mode;
+        int16_t shape;
+        uint16_t cx;
+    };
     const Case cases[] = {
-        {3, 0, 0x0607}, {3, 1, 0x0407}, {3, 2, 0x0107},
-        {7, 0, 0x090A}, {7, 1, 0x060A}, {7, 2, 0x010A}, {2, 2, 0x010A},
+        {3, 0, 0x0607}, {3, 1, 0x0407}, {3, 2, 0x0107}, {7, 0, 0x090A}, {7, 1, 0x060A}, {7, 2, 0x010A}, {2, 2, 0x010A},
     };
     for (const Case& c : cases) {
         PcRegs r{.ax = c.mode};

@@ -6,7 +6,8 @@ namespace {
 
 using WindowCreate = WindowTest;
 
-TEST_F(WindowCreate, ClampsToTheScreen) {
+TEST_F(WindowCreate, ClampsToTheScreen)
+{
     struct Case {
         int16_t l, t, r, b;
         uint16_t style;
@@ -14,18 +15,16 @@ TEST_F(WindowCreate, ClampsToTheScreen) {
         int inner_w, inner_h, scroll_bottom;
     };
     const Case cases[] = {
-        {-5, -5, 200, 200, 1, {0, 79, 0, 24}, 78, 23, 23},
-        {79, 24, 10, 10, 1, {77, 79, 22, 24}, 1, 1, 1},
-        {10, 5, 5, 3, 0, {10, 10, 5, 5}, 1, 1, 1},
-        {0, 0, 79, 24, 0, {0, 79, 0, 24}, 80, 25, 25},
-        {10, 5, 29, 14, 2, {10, 29, 5, 14}, 18, 8, 8},
-        {79, 24, 79, 24, 0, {79, 79, 24, 24}, 1, 1, 1},
+        {-5, -5, 200, 200, 1, {0, 79, 0, 24}, 78, 23, 23}, {79, 24, 10, 10, 1, {77, 79, 22, 24}, 1, 1, 1},
+        {10, 5, 5, 3, 0, {10, 10, 5, 5}, 1, 1, 1},         {0, 0, 79, 24, 0, {0, 79, 0, 24}, 80, 25, 25},
+        {10, 5, 29, 14, 2, {10, 29, 5, 14}, 18, 8, 8},     {79, 24, 79, 24, 0, {79, 79, 24, 24}, 1, 1, 1},
         {-1, 3, 0, 3, 3, {0, 2, 3, 5}, 1, 1, 1},
     };
     for (const Case& c : cases) {
         Window w;
         ASSERT_EQ(wn_create(c.l, c.t, c.r, c.b, c.style, 0, &w), 0);
-        SCOPED_TRACE(testing::Message() << "create " << c.l << "," << c.t << "," << c.r << "," << c.b << " style " << c.style);
+        SCOPED_TRACE(testing::Message() << "create " << c.l << "," << c.t << "," << c.r << "," << c.b << " style "
+                                        << c.style);
         EXPECT_EQ(w.rect.left, c.rect.left);
         EXPECT_EQ(w.rect.right, c.rect.right);
         EXPECT_EQ(w.rect.top, c.rect.top);
@@ -41,8 +40,12 @@ TEST_F(WindowCreate, ClampsToTheScreen) {
     }
 }
 
-TEST_F(WindowCreate, DefaultsAndFlags) {
-    struct Case { uint16_t style, save; uint16_t flags; };
+TEST_F(WindowCreate, DefaultsAndFlags)
+{
+    struct Case {
+        uint16_t style, save;
+        uint16_t flags;
+    };
     const Case cases[] = {
         {1, 1, WN_BORDER | WN_ADVANCE | WN_SCROLL | WN_SAVE_UNDER},
         {0, 1, WN_ADVANCE | WN_SCROLL | WN_SAVE_UNDER},
@@ -76,7 +79,8 @@ TEST_F(WindowCreate, DefaultsAndFlags) {
     }
 }
 
-TEST_F(WindowCreate, AllocationFailureReleasesEverything) {
+TEST_F(WindowCreate, AllocationFailureReleasesEverything)
+{
     // Four buffers are taken; a failure at any of them leaves nothing held
     // (the sanitizer build reports a leak otherwise).
     for (int ok = 0; ok < 4; ok++) {
@@ -95,7 +99,8 @@ TEST_F(WindowCreate, AllocationFailureReleasesEverything) {
     wn_alloc_fail_after(-1);
 }
 
-TEST_F(WindowCreate, ClearBlanksInteriorAndKeepsAdvance) {
+TEST_F(WindowCreate, ClearBlanksInteriorAndKeepsAdvance)
+{
     pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(10, 5, 19, 10, 1, 0, &w), 0);
@@ -121,7 +126,8 @@ TEST_F(WindowCreate, ClearBlanksInteriorAndKeepsAdvance) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowCreate, PaintAndDestroyInReverseOrderRestoreTheScreen) {
+TEST_F(WindowCreate, PaintAndDestroyInReverseOrderRestoreTheScreen)
+{
     pc_test_fill_pattern();
     const std::string before = pc_test_screen_bytes();
     Window a, b;
@@ -139,7 +145,8 @@ TEST_F(WindowCreate, PaintAndDestroyInReverseOrderRestoreTheScreen) {
     EXPECT_EQ(pc_test_screen_bytes(), before);
 }
 
-TEST_F(WindowCreate, WithoutSaveUnderDestroyLeavesTheWindowShowing) {
+TEST_F(WindowCreate, WithoutSaveUnderDestroyLeavesTheWindowShowing)
+{
     pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(5, 3, 20, 8, 0, 2, &w), 0);
@@ -149,7 +156,8 @@ TEST_F(WindowCreate, WithoutSaveUnderDestroyLeavesTheWindowShowing) {
     EXPECT_EQ(pc_test_attr(6, 4), 0x4E);
 }
 
-TEST_F(WindowCreate, SetPositionMovesImageAndSavedScreen) {
+TEST_F(WindowCreate, SetPositionMovesImageAndSavedScreen)
+{
     pc_test_fill_pattern();
     const std::string before = pc_test_screen_bytes();
     Window w;
@@ -170,7 +178,8 @@ TEST_F(WindowCreate, SetPositionMovesImageAndSavedScreen) {
     EXPECT_EQ(pc_test_screen_bytes(), before);
 }
 
-TEST_F(WindowCreate, StateStackPairsAndNeverOverruns) {
+TEST_F(WindowCreate, StateStackPairsAndNeverOverruns)
+{
     for (uint16_t v = 1; v <= 3; v++) wn_state_push(v);
     EXPECT_EQ(wn_state_pop(), 3);
     EXPECT_EQ(wn_state_pop(), 2);

@@ -7,7 +7,8 @@ namespace {
 using WindowEdit = WindowTest;
 
 // The framed 10x6 window at (10, 5), interior 8x4, rows holding a, b, c, d.
-void make_rows(Window* w) {
+void make_rows(Window* w)
+{
     ASSERT_EQ(wn_create(10, 5, 19, 10, 1, 0, w), 0);
     wn_paint(w);
     WindowTest::fill_rows(w);
@@ -15,7 +16,8 @@ void make_rows(Window* w) {
 
 std::string interior_row(int r) { return pc_test_text(6 + r, 11, 18); }
 
-TEST_F(WindowEdit, ErasingKeepsTheCursorAndNeverScrollsPastTheRegion) {
+TEST_F(WindowEdit, ErasingKeepsTheCursorAndNeverScrollsPastTheRegion)
+{
     struct Case {
         const char* name;
         void (*op)(Window*);
@@ -33,7 +35,10 @@ TEST_F(WindowEdit, ErasingKeepsTheCursorAndNeverScrollsPastTheRegion) {
         {"bos", wn_clear_bos, 3, 1, {"        ", "   bbbbb", "cccccccc", "dddddddd"}},
         {"region", wn_clear_region, 3, 1, {"        ", "        ", "        ", "        "}},
         {"3 chars", [](Window* w) { wn_erase_chars(3, w); }, 3, 1, {"aaaaaaaa", "bbb   bb", "cccccccc", "dddddddd"}},
-        {"chars past the end scroll", [](Window* w) { wn_erase_chars(20, w); }, 3, 3,
+        {"chars past the end scroll",
+         [](Window* w) { wn_erase_chars(20, w); },
+         3,
+         3,
          {"cccccccc", "ddd     ", "        ", "        "}},
     };
     for (const Case& c : cases) {
@@ -52,7 +57,8 @@ TEST_F(WindowEdit, ErasingKeepsTheCursorAndNeverScrollsPastTheRegion) {
     }
 }
 
-TEST_F(WindowEdit, ClearRegionStaysInTheRegion) {
+TEST_F(WindowEdit, ClearRegionStaysInTheRegion)
+{
     Window w;
     make_rows(&w);
     wn_set_region(2, 3, &w);
@@ -64,10 +70,14 @@ TEST_F(WindowEdit, ClearRegionStaysInTheRegion) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowEdit, GotoAndRegion) {
+TEST_F(WindowEdit, GotoAndRegion)
+{
     Window w;
     make_rows(&w);  // interior 8 wide, 4 high
-    struct Go { int16_t row, col; int16_t x, y; };
+    struct Go {
+        int16_t row, col;
+        int16_t x, y;
+    };
     const Go gos[] = {{2, 3, 2, 1}, {0, 0, 0, 0}, {4, 8, 7, 3}, {5, 1, 7, 3}, {1, 9, 7, 3}, {-4, 2, 1, 0}};
     for (const Go& g : gos) {
         wn_goto(g.row, g.col, &w);
@@ -75,7 +85,10 @@ TEST_F(WindowEdit, GotoAndRegion) {
         EXPECT_EQ(w.cur_y, g.y) << "goto " << g.row << "," << g.col;
     }
 
-    struct Region { int16_t top, bottom; bool taken; };
+    struct Region {
+        int16_t top, bottom;
+        bool taken;
+    };
     const Region regions[] = {{3, 2, false}, {0, 3, false}, {2, 5, false}, {2, 4, true}, {4, 4, true}, {1, 4, true}};
     for (const Region& r : regions) {
         w.scroll_top = 9;
@@ -106,13 +119,17 @@ TEST_F(WindowEdit, GotoAndRegion) {
     wn_destroy(&big);
 }
 
-TEST_F(WindowEdit, SidewaysMotion) {
+TEST_F(WindowEdit, SidewaysMotion)
+{
     Window w;
     ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &w), 0);  // interior 78 columns
-    struct Case { bool right; int16_t count, from, to; };
+    struct Case {
+        bool right;
+        int16_t count, from, to;
+    };
     const Case cases[] = {
         {true, 5, 70, 75}, {true, 5, 72, 77}, {true, 0, 10, 11}, {true, -3, 10, 11}, {true, 100, 0, 77},
-        {false, 3, 5, 2}, {false, 3, 3, 0}, {false, 3, 2, 0}, {false, 0, 4, 3},
+        {false, 3, 5, 2},  {false, 3, 3, 0},  {false, 3, 2, 0},  {false, 0, 4, 3},
     };
     for (const Case& c : cases) {
         w.cur_x = c.from;
@@ -125,7 +142,8 @@ TEST_F(WindowEdit, SidewaysMotion) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowEdit, UpAndDownScrollAtTheRegionEnds) {
+TEST_F(WindowEdit, UpAndDownScrollAtTheRegionEnds)
+{
     Window w;
     make_rows(&w);
     w.cur_x = 4;
@@ -148,8 +166,13 @@ TEST_F(WindowEdit, UpAndDownScrollAtTheRegionEnds) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowEdit, Backspace) {
-    struct Case { uint16_t flags; int16_t count, from, to; const char* row; };
+TEST_F(WindowEdit, Backspace)
+{
+    struct Case {
+        uint16_t flags;
+        int16_t count, from, to;
+        const char* row;
+    };
     const Case cases[] = {
         {WN_ADVANCE | WN_DESTRUCTIVE_BS, 1, 5, 4, "bbbb bbb"},
         {WN_ADVANCE, 1, 5, 4, "bbbbbbbb"},
@@ -166,21 +189,25 @@ TEST_F(WindowEdit, Backspace) {
         w.cur_x = c.from;
         w.cur_y = 1;
         wn_backspace(c.count, &w);
-        EXPECT_EQ(w.cur_x, c.to) << "flags " << std::hex << c.flags << std::dec << " count " << c.count << " from " << c.from;
+        EXPECT_EQ(w.cur_x, c.to) << "flags " << std::hex << c.flags << std::dec << " count " << c.count << " from "
+                                 << c.from;
         EXPECT_EQ(interior_row(1), c.row) << "flags " << std::hex << c.flags << std::dec << " from " << c.from;
         wn_destroy(&w);
     }
 }
 
-TEST_F(WindowEdit, TabStops) {
+TEST_F(WindowEdit, TabStops)
+{
     Window w;
     ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &w), 0);  // interior 78 columns
     wn_tabs_every(8, &w);
-    struct Case { bool forward; int16_t count, from, to; };
+    struct Case {
+        bool forward;
+        int16_t count, from, to;
+    };
     const Case every8[] = {
-        {true, 1, 0, 8}, {true, 1, 75, 77}, {true, 2, 0, 16}, {true, 1, 8, 16}, {true, 1, 77, 77},
-        {true, 1, 71, 72}, {false, 1, 10, 8}, {false, 1, 3, 0}, {false, 2, 17, 8}, {false, 1, 0, 0},
-        {true, 0, 5, 5},
+        {true, 1, 0, 8},   {true, 1, 75, 77}, {true, 2, 0, 16},  {true, 1, 8, 16}, {true, 1, 77, 77}, {true, 1, 71, 72},
+        {false, 1, 10, 8}, {false, 1, 3, 0},  {false, 2, 17, 8}, {false, 1, 0, 0}, {true, 0, 5, 5},
     };
     for (const Case& c : every8) {
         w.cur_x = c.from;
@@ -227,16 +254,18 @@ TEST_F(WindowEdit, TabStops) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowEdit, InsertAndDeleteCharacters) {
-    struct Case { int16_t mode; uint8_t ch; int16_t n, at; const char* row; };
+TEST_F(WindowEdit, InsertAndDeleteCharacters)
+{
+    struct Case {
+        int16_t mode;
+        uint8_t ch;
+        int16_t n, at;
+        const char* row;
+    };
     const Case cases[] = {
-        {0, ' ', 3, 2, "AB   CDEFG"},
-        {1, ' ', 3, 2, "ABFGHIJ   "},
-        {1, '.', 3, 2, "ABFGHIJ..."},
-        {0, '.', 8, 2, "AB........"},
-        {0, '.', 9, 2, "ABCDEFGHIJ"},  // fewer than n cells left: nothing happens
-        {1, '.', 1, 9, "ABCDEFGHI."},
-        {0, '.', 0, 4, "ABCDEFGHIJ"},
+        {0, ' ', 3, 2, "AB   CDEFG"}, {1, ' ', 3, 2, "ABFGHIJ   "}, {1, '.', 3, 2, "ABFGHIJ..."},
+        {0, '.', 8, 2, "AB........"}, {0, '.', 9, 2, "ABCDEFGHIJ"},  // fewer than n cells left: nothing happens
+        {1, '.', 1, 9, "ABCDEFGHI."}, {0, '.', 0, 4, "ABCDEFGHIJ"},
     };
     for (const Case& c : cases) {
         Window w;
@@ -259,7 +288,8 @@ TEST_F(WindowEdit, InsertAndDeleteCharacters) {
     }
 }
 
-TEST_F(WindowEdit, InsertAtColumnTenOfAFullRow) {
+TEST_F(WindowEdit, InsertAtColumnTenOfAFullRow)
+{
     Window w;
     ASSERT_EQ(wn_create(0, 0, 79, 24, 1, 0, &w), 0);
     wn_paint(&w);
@@ -273,8 +303,14 @@ TEST_F(WindowEdit, InsertAtColumnTenOfAFullRow) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowEdit, InsertAndDeleteRows) {
-    struct Case { int16_t mode; uint8_t ch; int16_t n, at; const char* rows[4]; };
+TEST_F(WindowEdit, InsertAndDeleteRows)
+{
+    struct Case {
+        int16_t mode;
+        uint8_t ch;
+        int16_t n, at;
+        const char* rows[4];
+    };
     const Case cases[] = {
         {1, ' ', 1, 0, {"        ", "aaaaaaaa", "bbbbbbbb", "cccccccc"}},
         {1, '-', 2, 1, {"aaaaaaaa", "--------", "--------", "bbbbbbbb"}},
@@ -302,7 +338,8 @@ TEST_F(WindowEdit, InsertAndDeleteRows) {
     }
 }
 
-TEST_F(WindowEdit, InsertedRowsTakeTheMappedAttributeOnMonochrome) {
+TEST_F(WindowEdit, InsertedRowsTakeTheMappedAttributeOnMonochrome)
+{
     PcRegs r{.ax = 0x0007};
     pc_int10(r);
     con_init();

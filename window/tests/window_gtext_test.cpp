@@ -23,56 +23,69 @@ namespace {
 
 class GtextTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
-        PcRegs r{.ax = 0x0012};   // 640x480 16 colours
+        PcRegs r{.ax = 0x0012};  // 640x480 16 colours
         pc_int10(r);
         ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
-        pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
+        pc_test_read_cells_from(con_video, con_columns, con_rows);  // the program's text cells
     }
-    static int pixel(int x, int y) {
+    static int pixel(int x, int y)
+    {
         size_t byte = static_cast<size_t>(y) * 80 + x / 8;
         int colour = 0;
         for (int p = 0; p < 4; p++) colour |= (pc_vga.planes[p][byte] >> (7 - x % 8) & 1) << p;
         return colour;
     }
-    static void set_pixel(int x, int y, int colour) {
+    static void set_pixel(int x, int y, int colour)
+    {
         size_t byte = static_cast<size_t>(y) * 80 + x / 8;
         uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
         for (int p = 0; p < 4; p++) {
-            if (colour >> p & 1) pc_vga.planes[p][byte] |= bit;
-            else pc_vga.planes[p][byte] &= static_cast<uint8_t>(~bit);
+            if (colour >> p & 1)
+                pc_vga.planes[p][byte] |= bit;
+            else
+                pc_vga.planes[p][byte] &= static_cast<uint8_t>(~bit);
         }
     }
-    static bool glyph_bit(uint8_t ch, int line, int x) {
+    static bool glyph_bit(uint8_t ch, int line, int x)
+    {
         return pc_vga.int43_font[ch * con_glyph_height + line] >> (7 - x) & 1;
     }
     // Every pixel of cell (col, row) shows ch in the colours of attr; the
     // first wrong pixel is reported.
-    static testing::AssertionResult cell_shows(int col, int row, uint8_t ch, uint8_t attr) {
+    static testing::AssertionResult cell_shows(int col, int row, uint8_t ch, uint8_t attr)
+    {
         for (int line = 0; line < con_glyph_height; line++)
             for (int x = 0; x < 8; x++) {
                 int want = glyph_bit(ch, line, x) ? (attr & 0x0F) : (attr >> 4);
                 int got = pixel(col * 8 + x, row * con_cell_height + line);
                 if (got != want)
-                    return testing::AssertionFailure() << "cell " << col << "," << row << " char " << int(ch)
-                                                       << " line " << line << " x " << x << ": colour " << got
-                                                       << ", want " << want;
+                    return testing::AssertionFailure()
+                           << "cell " << col << "," << row << " char " << int(ch) << " line " << line << " x " << x
+                           << ": colour " << got << ", want " << want;
             }
         return testing::AssertionSuccess();
     }
-    static std::vector<uint8_t> planes() {
+    static std::vector<uint8_t> planes()
+    {
         std::vector<uint8_t> v;
         for (auto& p : pc_vga.planes) v.insert(v.end(), p, p + 80 * 480);
         return v;
     }
 };
 
-TEST_F(GtextTest, GlyphsInKnownColours) {
-    struct Case { int16_t col, row; uint8_t ch; uint8_t attr; };
+TEST_F(GtextTest, GlyphsInKnownColours)
+{
+    struct Case {
+        int16_t col, row;
+        uint8_t ch;
+        uint8_t attr;
+    };
     const Case cases[] = {
-        {0, 0, 'A', 0x1E}, {79, 24, 'g', 0x70}, {40, 12, 0x01, 0x0C}, {41, 12, 0xB1, 0xF9},
-        {1, 0, 0xDB, 0x4F}, {2, 0, ' ', 0x60},
+        {0, 0, 'A', 0x1E},    {79, 24, 'g', 0x70}, {40, 12, 0x01, 0x0C},
+        {41, 12, 0xB1, 0xF9}, {1, 0, 0xDB, 0x4F},  {2, 0, ' ', 0x60},
     };
     for (const Case& c : cases) {
         vid_gtext_set_attr(c.attr);
@@ -88,10 +101,11 @@ TEST_F(GtextTest, GlyphsInKnownColours) {
     EXPECT_EQ(vid_gtext_glyph(-1, 0, 'A'), 0);
 }
 
-TEST_F(GtextTest, SameGlyphTwiceDrawsNothingTheSecondTime) {
+TEST_F(GtextTest, SameGlyphTwiceDrawsNothingTheSecondTime)
+{
     wn_screen_put_cell(3, 3, 'X', 0x1E);
     EXPECT_TRUE(cell_shows(3, 3, 'X', 0x1E));
-    set_pixel(24, 48, 9);   // a stray pixel in the cell shows whether it is drawn again
+    set_pixel(24, 48, 9);  // a stray pixel in the cell shows whether it is drawn again
     std::vector<uint8_t> before = planes();
     vid_gtext_set_attr(0x1E);
     EXPECT_EQ(vid_gtext_glyph(3, 3, 'X'), 0);
@@ -101,18 +115,29 @@ TEST_F(GtextTest, SameGlyphTwiceDrawsNothingTheSecondTime) {
     EXPECT_TRUE(cell_shows(3, 3, 'X', 0x1E));
 }
 
-TEST_F(GtextTest, OneColourChangedRedrawsOnlyThatColoursPixels) {
-    struct Case { const char* what; uint8_t from, to; bool fg_kept; };
+TEST_F(GtextTest, OneColourChangedRedrawsOnlyThatColoursPixels)
+{
+    struct Case {
+        const char* what;
+        uint8_t from, to;
+        bool fg_kept;
+    };
     const Case cases[] = {
         {"background only", 0x1E, 0x2E, true},
         {"foreground only", 0x1E, 0x1A, false},
     };
     const uint8_t ch = 'W';
-    int fx = -1, fy = -1, bx = -1, by = -1;   // a foreground and a background pixel of the glyph
+    int fx = -1, fy = -1, bx = -1, by = -1;  // a foreground and a background pixel of the glyph
     for (int line = 0; line < 16; line++)
         for (int x = 0; x < 8; x++) {
-            if (glyph_bit(ch, line, x) && fx < 0) { fx = x; fy = line; }
-            if (!glyph_bit(ch, line, x) && bx < 0) { bx = x; by = line; }
+            if (glyph_bit(ch, line, x) && fx < 0) {
+                fx = x;
+                fy = line;
+            }
+            if (!glyph_bit(ch, line, x) && bx < 0) {
+                bx = x;
+                by = line;
+            }
         }
     ASSERT_GE(fx, 0);
     ASSERT_GE(bx, 0);
@@ -139,14 +164,14 @@ TEST_F(GtextTest, OneColourChangedRedrawsOnlyThatColoursPixels) {
     }
 }
 
-TEST_F(GtextTest, WindowOutputIsDrawnAsGlyphs) {
+TEST_F(GtextTest, WindowOutputIsDrawnAsGlyphs)
+{
     Window w;
     ASSERT_EQ(wn_create(5, 3, 30, 10, 1, 1, &w), 0);
     wn_push(&w);
     wn_puts("Hi!", &w);
     EXPECT_EQ(pc_test_char(6, 4), 'H');
-    for (int i = 0; i < 3; i++)
-        EXPECT_TRUE(cell_shows(6 + i, 4, static_cast<uint8_t>("Hi!"[i]), 0x4E));
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(cell_shows(6 + i, 4, static_cast<uint8_t>("Hi!"[i]), 0x4E));
     EXPECT_TRUE(cell_shows(5, 3, pc_test_char(5, 3), 0x4F)) << "frame corner";
     EXPECT_TRUE(cell_shows(30, 10, pc_test_char(30, 10), 0x4F)) << "frame corner";
     EXPECT_TRUE(cell_shows(20, 7, ' ', 0x4E)) << "cleared interior";
@@ -164,7 +189,8 @@ TEST_F(GtextTest, WindowOutputIsDrawnAsGlyphs) {
     EXPECT_TRUE(cell_shows(6, 4, ' ', 0x00)) << "the saved screen is back";
 }
 
-TEST_F(GtextTest, SoftwareCursor) {
+TEST_F(GtextTest, SoftwareCursor)
+{
     wn_screen_put_cell(10, 4, 'Q', 0x1E);
     int16_t col = -1, row = -1;
     wn_cursor_set(10, 4);
@@ -179,7 +205,10 @@ TEST_F(GtextTest, SoftwareCursor) {
     EXPECT_TRUE(cell_shows(10, 4, 'Q', 0x1E));
     EXPECT_TRUE(cell_shows(11, 4, 0xDF, 0x00));
 
-    struct Case { int16_t shape; uint8_t glyph; };
+    struct Case {
+        int16_t shape;
+        uint8_t glyph;
+    };
     for (Case c : {Case{0, 0x5F}, Case{2, 0xDB}, Case{1, 0xDF}}) {
         wn_cursor_shape(c.shape);
         wn_cursor_set(10, 4);
@@ -202,7 +231,8 @@ TEST_F(GtextTest, SoftwareCursor) {
     EXPECT_TRUE(cell_shows(10, 4, 0xDF, 0xE1) || cell_shows(10, 4, 0xDB, 0xE1) || cell_shows(10, 4, 0x5F, 0xE1));
 }
 
-TEST_F(GtextTest, InitWithoutMemoryLeavesTextModeOutput) {
+TEST_F(GtextTest, InitWithoutMemoryLeavesTextModeOutput)
+{
     vid_reset();
     con_init();
     uint8_t* video = con_video;
@@ -212,7 +242,8 @@ TEST_F(GtextTest, InitWithoutMemoryLeavesTextModeOutput) {
     EXPECT_EQ(con_video, video);
 }
 
-TEST_F(GtextTest, FontsInGraphicsMode) {
+TEST_F(GtextTest, FontsInGraphicsMode)
+{
     std::vector<uint8_t> font(8 * 256);
     for (size_t i = 0; i < font.size(); i++) font[i] = static_cast<uint8_t>(0x81 ^ i);
     const uint8_t select_before = pc_vga.font_select;
@@ -221,7 +252,7 @@ TEST_F(GtextTest, FontsInGraphicsMode) {
     EXPECT_EQ(con_cell_height, 8);
     EXPECT_NE(pc_vga.int43_font, font.data()) << "the graphics font is a copy";
     std::vector<uint8_t> expect = font;
-    font.assign(font.size(), 0);   // the caller reuses its buffer
+    font.assign(font.size(), 0);  // the caller reuses its buffer
     EXPECT_EQ(std::memcmp(pc_vga.int43_font, expect.data(), expect.size()), 0);
     vid_gtext_set_attr(0x1F);
     EXPECT_EQ(vid_gtext_glyph(2, 2, 'A'), 1);
@@ -239,7 +270,8 @@ TEST_F(GtextTest, FontsInGraphicsMode) {
     EXPECT_EQ(pc_vga.font_select, select_before) << "no block select in graphics mode";
 }
 
-TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
+TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn)
+{
     // Mode 0Dh points INT 43h at the 8-line font; a start asking for 16-line
     // glyphs must not read past the end of that table.
     vid_reset();
@@ -253,7 +285,7 @@ TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
     vid_rom_font_8x8(0, 0);
     EXPECT_EQ(con_glyph_height, 8);
     EXPECT_EQ(vid_gtext.bytes_per_line, 40);
-    EXPECT_EQ(vid_gtext_glyph(39, 24, 0xFF), 1);   // a blank glyph: background colour 1 only
+    EXPECT_EQ(vid_gtext_glyph(39, 24, 0xFF), 1);  // a blank glyph: background colour 1 only
     // Scan lines are 40 bytes apart on a 320-pixel page.
     for (int line = 0; line < 8; line++) {
         const size_t at = static_cast<size_t>(24 * 8 + line) * 40 + 39;
@@ -262,7 +294,8 @@ TEST_F(GtextTest, GlyphsTallerThanTheFontAreNotDrawn) {
     }
 }
 
-TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn) {
+TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn)
+{
     // A program's own table installed with INT 10h AX=1121h holds 256 glyphs
     // of CX lines; 16-line cells must not read 16 lines per glyph from it.
     std::vector<uint8_t> table(256 * 2, 0xFF);
@@ -281,12 +314,13 @@ TEST_F(GtextTest, GlyphsTallerThanAProgramsOwnFontAreNotDrawn) {
     EXPECT_EQ(pixel(0, 15), 0x0E);
 }
 
-TEST_F(GtextTest, GraphicsControllerWriteAndReadModes) {
+TEST_F(GtextTest, GraphicsControllerWriteAndReadModes)
+{
     struct Case {
         const char* what;
         uint8_t mode, set_reset, enable, bit_mask, map_mask, data;
-        uint8_t latch_fill;   // every plane holds this before the write
-        uint8_t plane[4];     // each plane after
+        uint8_t latch_fill;  // every plane holds this before the write
+        uint8_t plane[4];    // each plane after
     };
     const Case cases[] = {
         {"mode 0 data to all planes", 0x00, 0x00, 0x00, 0xFF, 0x0F, 0xA5, 0x00, {0xA5, 0xA5, 0xA5, 0xA5}},
@@ -319,17 +353,18 @@ TEST_F(GtextTest, GraphicsControllerWriteAndReadModes) {
         pc_outw(0x3CE, static_cast<uint16_t>(p << 8 | 4));
         EXPECT_EQ(pc_vmem_read(0xA000, at), fill[p]) << "read map " << p;
     }
-    pc_outw(0x3CE, 0x0805);                        // read mode 1
-    pc_outw(0x3CE, 0x0B02);                        // colour 1011b
-    pc_outw(0x3CE, 0x0F07);                        // all planes count
-    EXPECT_EQ(pc_vmem_read(0xA000, at), 0xC0);     // pixels 0 and 1 are colour 1011b
-    pc_outw(0x3CE, 0x0907);                        // planes 0 and 3 only
+    pc_outw(0x3CE, 0x0805);                     // read mode 1
+    pc_outw(0x3CE, 0x0B02);                     // colour 1011b
+    pc_outw(0x3CE, 0x0F07);                     // all planes count
+    EXPECT_EQ(pc_vmem_read(0xA000, at), 0xC0);  // pixels 0 and 1 are colour 1011b
+    pc_outw(0x3CE, 0x0907);                     // planes 0 and 3 only
     EXPECT_EQ(pc_vmem_read(0xA000, at), 0xF0);
-    pc_outw(0x3CE, 0x0007);                        // no plane counts: everything matches
+    pc_outw(0x3CE, 0x0007);  // no plane counts: everything matches
     EXPECT_EQ(pc_vmem_read(0xA000, at), 0xFF);
 }
 
-TEST_F(GtextTest, PictureOfTheGraphicsPage) {
+TEST_F(GtextTest, PictureOfTheGraphicsPage)
+{
     // Leaves a picture in the build tree for a person to look at
     // (convert window_gtext_sample.ppm window_gtext_sample.png).
     Window w;
@@ -345,9 +380,9 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     v.attr = 0x1F;
     v.flags |= WN_WRAP;
     wn_push(&v);
-    for (int c = 0; c < 256; c++)   // the whole font
+    for (int c = 0; c < 256; c++)  // the whole font
         wn_putc(static_cast<uint8_t>(c), &v);
-    vid_set_palette_reg(1, vid_rgb_to_ega(0, 1, 3));   // a lighter blue
+    vid_set_palette_reg(1, vid_rgb_to_ega(0, 1, 3));  // a lighter blue
     // This run's own file, put in place at the end: the suite runs this binary
     // twice at once (each test alone, and all of them shuffled).
     const std::string sample = std::string(KOV_BINARY_DIR) + "/window_gtext_sample.ppm";
@@ -365,7 +400,9 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
                static_cast<uint8_t>(image[at + 2]);
     };
     auto ega_rgb = [](uint8_t ega) {
-        auto gun = [ega](int two_thirds, int one_third) { return 0x55 * (2 * (ega >> two_thirds & 1) + (ega >> one_third & 1)); };
+        auto gun = [ega](int two_thirds, int one_third) {
+            return 0x55 * (2 * (ega >> two_thirds & 1) + (ega >> one_third & 1));
+        };
         return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
     };
     int wrong = 0;
@@ -380,8 +417,7 @@ TEST_F(GtextTest, PictureOfTheGraphicsPage) {
     EXPECT_EQ(rgb_at(31 * 8, 9 * 16), 0x0055FF) << "palette register 1 as set";
     bool white = false;
     for (int y = 2 * 16; y < 3 * 16; y++)
-        for (int x = 3 * 8; x < 4 * 8; x++)
-            white = white || rgb_at(x, y) == 0xFFFFFF;
+        for (int x = 3 * 8; x < 4 * 8; x++) white = white || rgb_at(x, y) == 0xFFFFFF;
     EXPECT_TRUE(white) << "the C of the first word, white on black";
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 641, 480), -1);
     EXPECT_EQ(pc_vga_write_ppm(path.c_str(), 640, 900), -1);

@@ -7,12 +7,14 @@ namespace {
 using WindowOutput = WindowTest;
 
 // A framed 10x6 window at (10, 5): interior 8x4 at screen columns 11-18, rows 6-9.
-void make_framed(Window* w, uint16_t style = 1) {
+void make_framed(Window* w, uint16_t style = 1)
+{
     ASSERT_EQ(wn_create(10, 5, 19, 10, style, 0, w), 0);
     wn_paint(w);
 }
 
-TEST_F(WindowOutput, PutcWithoutWrapStopsInTheLastColumn) {
+TEST_F(WindowOutput, PutcWithoutWrapStopsInTheLastColumn)
+{
     Window w;
     make_framed(&w);
     w.cur_x = 7;
@@ -27,7 +29,8 @@ TEST_F(WindowOutput, PutcWithoutWrapStopsInTheLastColumn) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, PutcWithWrapScrollsAtTheRegionEnd) {
+TEST_F(WindowOutput, PutcWithWrapScrollsAtTheRegionEnd)
+{
     Window w;
     make_framed(&w);
     fill_rows(&w);
@@ -54,7 +57,8 @@ TEST_F(WindowOutput, PutcWithWrapScrollsAtTheRegionEnd) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, StringsAlwaysWrapAndScroll) {
+TEST_F(WindowOutput, StringsAlwaysWrapAndScroll)
+{
     Window w;
     make_framed(&w);
     fill_rows(&w);
@@ -71,10 +75,16 @@ TEST_F(WindowOutput, StringsAlwaysWrapAndScroll) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, PutsnStopsAtLimitOrNul) {
-    struct Case { const char* s; int16_t limit; int16_t left; const char* shown; };
-    const Case cases[] = {{"abc", 5, 2, "abc     "}, {"abcdef", 3, 0, "abc     "}, {"", 4, 4, "        "},
-                          {"abc", 0, 0, "        "}};
+TEST_F(WindowOutput, PutsnStopsAtLimitOrNul)
+{
+    struct Case {
+        const char* s;
+        int16_t limit;
+        int16_t left;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", 5, 2, "abc     "}, {"abcdef", 3, 0, "abc     "}, {"", 4, 4, "        "}, {"abc", 0, 0, "        "}};
     for (const Case& c : cases) {
         Window w;
         make_framed(&w);
@@ -84,7 +94,8 @@ TEST_F(WindowOutput, PutsnStopsAtLimitOrNul) {
     }
 }
 
-TEST_F(WindowOutput, WithoutAdvanceCharactersGoRightAndTheCursorStays) {
+TEST_F(WindowOutput, WithoutAdvanceCharactersGoRightAndTheCursorStays)
+{
     Window w;
     make_framed(&w);
     w.flags &= static_cast<uint16_t>(~WN_ADVANCE);
@@ -104,8 +115,13 @@ TEST_F(WindowOutput, WithoutAdvanceCharactersGoRightAndTheCursorStays) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, PutsAtAlignment) {
-    struct Case { int width; int16_t col; int start; };
+TEST_F(WindowOutput, PutsAtAlignment)
+{
+    struct Case {
+        int width;
+        int16_t col;
+        int start;
+    };
     const Case cases[] = {
         {32, -1, 10}, {11, -1, 0}, {32, -2, 0}, {32, -3, 20}, {11, -3, 0}, {32, 5, 5}, {32, -7, 0},
     };
@@ -121,7 +137,8 @@ TEST_F(WindowOutput, PutsAtAlignment) {
     }
 }
 
-TEST_F(WindowOutput, CoveredCellsGoToTheImageOnly) {
+TEST_F(WindowOutput, CoveredCellsGoToTheImageOnly)
+{
     pc_test_fill_pattern();
     Window w;
     ASSERT_EQ(wn_create(0, 0, 9, 2, 0, 0, &w), 0);
@@ -145,7 +162,8 @@ TEST_F(WindowOutput, CoveredCellsGoToTheImageOnly) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, MonochromeScreensMapTheAttribute) {
+TEST_F(WindowOutput, MonochromeScreensMapTheAttribute)
+{
     PcRegs r{.ax = 0x0007};
     pc_int10(r);
     con_init();
@@ -159,8 +177,12 @@ TEST_F(WindowOutput, MonochromeScreensMapTheAttribute) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, ShadowIsBlackOnTheExistingBackground) {
-    struct Case { uint8_t under; uint8_t shadow; };
+TEST_F(WindowOutput, ShadowIsBlackOnTheExistingBackground)
+{
+    struct Case {
+        uint8_t under;
+        uint8_t shadow;
+    };
     const Case cases[] = {{0x1E, 0x10}, {0x9E, 0x90}, {0x70, 0x70}, {0x0F, 0x00}};
     for (const Case& c : cases) {
         Window w;
@@ -180,7 +202,8 @@ TEST_F(WindowOutput, ShadowIsBlackOnTheExistingBackground) {
     }
 }
 
-TEST_F(WindowOutput, CellReadersAndVerticalLine) {
+TEST_F(WindowOutput, CellReadersAndVerticalLine)
+{
     Window w;
     make_framed(&w);
     w.cur_x = 2;
@@ -196,7 +219,8 @@ TEST_F(WindowOutput, CellReadersAndVerticalLine) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, FramesOfEveryStyle) {
+TEST_F(WindowOutput, FramesOfEveryStyle)
+{
     for (uint16_t style = 1; style <= 5; style++) {
         Window w;
         make_framed(&w, style);
@@ -224,7 +248,8 @@ TEST_F(WindowOutput, FramesOfEveryStyle) {
     }
 }
 
-TEST_F(WindowOutput, DoubleFrameOnATenByFourWindow) {
+TEST_F(WindowOutput, DoubleFrameOnATenByFourWindow)
+{
     Window w;
     ASSERT_EQ(wn_create(0, 0, 9, 3, 2, 0, &w), 0);
     wn_paint(&w);
@@ -235,15 +260,31 @@ TEST_F(WindowOutput, DoubleFrameOnATenByFourWindow) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, TitlesAtEveryPlacement) {
-    struct Case { int16_t col; const char* title; const char* top; };
+TEST_F(WindowOutput, TitlesAtEveryPlacement)
+{
+    struct Case {
+        int16_t col;
+        const char* title;
+        const char* top;
+    };
     const Case cases[] = {
-        {-1, "AB", "\xDA\xC4\xC4\xC4" "AB" "\xC4\xC4\xC4\xBF"},
+        {-1, "AB",
+         "\xDA\xC4\xC4\xC4"
+         "AB"
+         "\xC4\xC4\xC4\xBF"},
         {-2, "AB", "AB\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
-        {-3, "AB", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4" "AB"},
-        {3, "AB", "\xDA\xC4\xC4" "AB" "\xC4\xC4\xC4\xC4\xBF"},
+        {-3, "AB",
+         "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+         "AB"},
+        {3, "AB",
+         "\xDA\xC4\xC4"
+         "AB"
+         "\xC4\xC4\xC4\xC4\xBF"},
         {-9, "AB", "AB\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
-        {-1, "12345678", "\xDA" "12345678" "\xBF"},
+        {-1, "12345678",
+         "\xDA"
+         "12345678"
+         "\xBF"},
         {-1, "123456789", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},  // longer than W - 2: left out
         {-1, "", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
     };
@@ -260,7 +301,8 @@ TEST_F(WindowOutput, TitlesAtEveryPlacement) {
     }
 }
 
-TEST_F(WindowOutput, SplitLinesJoinTheFrameAndEachOther) {
+TEST_F(WindowOutput, SplitLinesJoinTheFrameAndEachOther)
+{
     Window w;
     make_framed(&w, 2);  // double frame, interior rows 0-3, columns 0-7
     w.cur_x = 5;
@@ -290,7 +332,8 @@ TEST_F(WindowOutput, SplitLinesJoinTheFrameAndEachOther) {
     wn_destroy(&w);
 }
 
-TEST_F(WindowOutput, SplitInTheLastRegionRowNeverScrolls) {
+TEST_F(WindowOutput, SplitInTheLastRegionRowNeverScrolls)
+{
     Window w;
     make_framed(&w, 1);
     fill_rows(&w);

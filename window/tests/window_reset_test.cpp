@@ -41,7 +41,7 @@ TEST(WindowReset, PutsBothLayersBackToProgramStart)
     ASSERT_EQ(wn_test_start(), 0);
     static Window win;
     ASSERT_NO_FATAL_FAILURE(dirty_everything(&win));
-    Window* dangling = wn_top_window;   // what a later test must not see
+    Window* dangling = wn_top_window;  // what a later test must not see
     ASSERT_NE(dangling, nullptr);
 
     ASSERT_EQ(wn_test_start(), 0);

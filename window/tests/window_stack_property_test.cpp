@@ -39,11 +39,11 @@ constexpr int kSteps = 250;
 
 struct Setting {
     const char* name;
-    bool background;     // a full-screen window at the bottom that never goes
+    bool background;  // a full-screen window at the bottom that never goes
     bool allow_raise;
-    bool remove_any;     // any window may be removed (else only the top)
-    int save_under;      // 1 all, 0 none, -1 random per window
-    bool gtext;          // graphics-mode text on a 640x480 page
+    bool remove_any;  // any window may be removed (else only the top)
+    int save_under;   // 1 all, 0 none, -1 random per window
+    bool gtext;       // graphics-mode text on a 640x480 page
     int seeds;
 };
 
@@ -51,26 +51,30 @@ void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
 
 class StackProperty : public WindowTest, public testing::WithParamInterface<Setting> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         if (GetParam().gtext) {
-            PcRegs r{.ax = 0x0012};   // 640x480, 16 colours
+            PcRegs r{.ax = 0x0012};  // 640x480, 16 colours
             pc_int10(r);
             ASSERT_EQ(vid_gtext_init(640, 480, 16, 16, -1, 0), 1);
-            pc_test_read_cells_from(con_video, con_columns, con_rows);   // the program's text cells
+            pc_test_read_cells_from(con_video, con_columns, con_rows);  // the program's text cells
         }
         paint_pattern();
         before = pc_test_screen_bytes();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         while (wn_top_window != nullptr) wn_remove(wn_top_window);
         WindowTest::TearDown();
     }
 
     // The screen pattern, also drawn on the graphics page in graphics-mode text.
-    static void paint_pattern() {
+    static void paint_pattern()
+    {
         pc_test_fill_pattern();
-        if (!vid_gtext_active) return;
+        if (!vid_gtext_active)
+            return;
         const uint16_t skip = vid_gtext.skip_unchanged;
         vid_gtext.skip_unchanged = 0;
         for (int y = 0; y < con_rows; y++)
@@ -83,7 +87,8 @@ protected:
 
     // Every cell of the text buffer shows on the graphics page: glyph pixels
     // in the foreground, the others in the background, plane by plane.
-    static testing::AssertionResult page_mirrors_text() {
+    static testing::AssertionResult page_mirrors_text()
+    {
         const uint8_t* font = pc_vga.int43_font;
         for (int y = 0; y < con_rows; y++)
             for (int x = 0; x < con_columns; x++) {
@@ -92,8 +97,8 @@ protected:
                     const uint8_t g = font[ch * con_glyph_height + line];
                     const size_t at = static_cast<size_t>(y * con_cell_height + line) * vid_gtext.bytes_per_line + x;
                     for (int p = 0; p < 4; p++) {
-                        const uint8_t want = static_cast<uint8_t>(((attr >> p & 1) ? g : 0) |
-                                                                  ((attr >> (4 + p) & 1) ? ~g : 0));
+                        const uint8_t want =
+                            static_cast<uint8_t>(((attr >> p & 1) ? g : 0) | ((attr >> (4 + p) & 1) ? ~g : 0));
                         if (pc_vga.planes[p][at] != want)
                             return testing::AssertionFailure()
                                    << "graphics page at cell " << x << "," << y << " (char " << int(ch) << ", attr "
@@ -105,26 +110,32 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    Window win[kWindows + 1] = {};   // [kWindows] is the background
+    Window win[kWindows + 1] = {};  // [kWindows] is the background
     std::string before;
-    std::ostringstream log;          // the steps so far, printed with a failure
+    std::ostringstream log;  // the steps so far, printed with a failure
 
-    std::vector<Window*> stack() const {
+    std::vector<Window*> stack() const
+    {
         std::vector<Window*> v;
         for (Window* w = wn_bottom; w != nullptr; w = w->next) v.push_back(w);
         return v;
     }
-    static bool contains(const Window* w, int x, int y) {
+    static bool contains(const Window* w, int x, int y)
+    {
         return x >= w->rect.left && x <= w->rect.right && y >= w->rect.top && y <= w->rect.bottom;
     }
 
-    testing::AssertionResult check() const {
+    testing::AssertionResult check() const
+    {
         std::vector<Window*> s = stack();
         // Links and bookkeeping.
-        if (s.size() != wn_count) return testing::AssertionFailure() << "wn_count " << wn_count << ", list " << s.size();
-        if ((s.empty() ? nullptr : s.back()) != wn_top_window) return testing::AssertionFailure() << "wn_top_window is not the last";
+        if (s.size() != wn_count)
+            return testing::AssertionFailure() << "wn_count " << wn_count << ", list " << s.size();
+        if ((s.empty() ? nullptr : s.back()) != wn_top_window)
+            return testing::AssertionFailure() << "wn_top_window is not the last";
         for (size_t i = 0; i < s.size(); i++)
-            if (s[i]->prev != (i == 0 ? nullptr : s[i - 1])) return testing::AssertionFailure() << "prev link of window " << i;
+            if (s[i]->prev != (i == 0 ? nullptr : s[i - 1]))
+                return testing::AssertionFailure() << "prev link of window " << i;
         // Screen against the reference composition.
         for (int y = 0; y < con_rows; y++)
             for (int x = 0; x < con_columns; x++) {
@@ -137,10 +148,12 @@ protected:
                         break;
                     }
                 if (wn_window_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) != topmost)
-                    return testing::AssertionFailure() << "wn_window_at " << x << "," << y << " is not the topmost window there";
+                    return testing::AssertionFailure()
+                           << "wn_window_at " << x << "," << y << " is not the topmost window there";
                 if (pc_test_char(x, y) != want[0] || pc_test_attr(x, y) != want[1])
-                    return testing::AssertionFailure() << "screen cell " << x << "," << y << " is " << int(pc_test_char(x, y)) << "/"
-                                                       << int(pc_test_attr(x, y)) << ", want " << int(want[0]) << "/" << int(want[1]);
+                    return testing::AssertionFailure()
+                           << "screen cell " << x << "," << y << " is " << int(pc_test_char(x, y)) << "/"
+                           << int(pc_test_attr(x, y)) << ", want " << int(want[0]) << "/" << int(want[1]);
             }
         // Cover counts and flags against a recount.
         for (size_t i = 0; i < s.size(); i++) {
@@ -148,9 +161,12 @@ protected:
             uint16_t flags = 0;
             for (size_t j = i + 1; j < s.size(); j++) {
                 int rel = rect_relation(w->rect, s[j]->rect);
-                if (rel == 1 || rel == 3) flags |= WN_PARTLY_COVERED;
-                if (rel == 2) flags |= WN_COVERED;
-                if (rel != 0) flags |= WN_OVERLAPPED;
+                if (rel == 1 || rel == 3)
+                    flags |= WN_PARTLY_COVERED;
+                if (rel == 2)
+                    flags |= WN_COVERED;
+                if (rel != 0)
+                    flags |= WN_OVERLAPPED;
             }
             uint16_t have = w->flags & (WN_COVERED | WN_PARTLY_COVERED | WN_OVERLAPPED);
             if (have != flags)
@@ -161,30 +177,35 @@ protected:
                     for (size_t j = i + 1; j < s.size(); j++) n += contains(s[j], x, y);
                     int c = w->cover[(y - w->rect.top) * w->width + (x - w->rect.left)];
                     if (c != n)
-                        return testing::AssertionFailure() << "window " << i << " count at " << x << "," << y << " is " << c
-                                                           << ", want " << n;
+                        return testing::AssertionFailure()
+                               << "window " << i << " count at " << x << "," << y << " is " << c << ", want " << n;
                 }
         }
-        if (vid_gtext_active) return page_mirrors_text();
+        if (vid_gtext_active)
+            return page_mirrors_text();
         return testing::AssertionSuccess();
     }
 
     // One random step; returns false when the step had nothing to act on.
-    bool step(std::mt19937& rng, const Setting& set) {
+    bool step(std::mt19937& rng, const Setting& set)
+    {
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         std::vector<Window*> s = stack();
-        std::vector<Window*> movable;   // windows the test itself opened
+        std::vector<Window*> movable;  // windows the test itself opened
         for (Window* w : s)
-            if (w != &win[kWindows]) movable.push_back(w);
+            if (w != &win[kWindows])
+                movable.push_back(w);
         int op = pick(11);
-        if (op < 3) {   // push
+        if (op < 3) {  // push
             for (int i = 0; i < kWindows; i++) {
-                if (win[i].image != nullptr) continue;
+                if (win[i].image != nullptr)
+                    continue;
                 int16_t l = static_cast<int16_t>(pick(75)), t = static_cast<int16_t>(pick(22));
                 int16_t r = static_cast<int16_t>(l + pick(35)), b = static_cast<int16_t>(t + pick(12));
                 uint16_t style = static_cast<uint16_t>(pick(3) == 0 ? 0 : 1 + pick(5));
                 uint16_t save = static_cast<uint16_t>(set.save_under >= 0 ? set.save_under : pick(2));
-                if (wn_create(l, t, r, b, style, save, &win[i]) != 0) return false;
+                if (wn_create(l, t, r, b, style, save, &win[i]) != 0)
+                    return false;
                 win[i].attr = static_cast<uint16_t>(0x10 + pick(0x60));
                 win[i].title = pick(2) ? "T" : nullptr;
                 wn_push(&win[i]);
@@ -194,8 +215,9 @@ protected:
             }
             return false;
         }
-        if (movable.empty()) return false;
-        if (op < 6) {   // write into any window, covered or not
+        if (movable.empty())
+            return false;
+        if (op < 6) {  // write into any window, covered or not
             Window* w = s[static_cast<size_t>(pick(static_cast<int>(s.size())))];
             int inner_w = (w->flags & WN_BORDER) ? w->width - 2 : w->width;
             int inner_h = (w->flags & WN_BORDER) ? w->height - 2 : w->height;
@@ -212,16 +234,18 @@ protected:
             log << "write \"" << text << "\" at " << w->cur_x << "," << w->cur_y << "\n";
             return true;
         }
-        if (op < 7) {   // raise
-            if (!set.allow_raise) return false;
+        if (op < 7) {  // raise
+            if (!set.allow_raise)
+                return false;
             Window* w = s[static_cast<size_t>(pick(static_cast<int>(s.size())))];
             int r = wn_raise(w);
             log << "raise -> " << r << "\n";
             return true;
         }
-        if (op < 9) {   // move the top window
+        if (op < 9) {  // move the top window
             Window* w = wn_top_window;
-            if (w == &win[kWindows]) return false;
+            if (w == &win[kWindows])
+                return false;
             int16_t count = static_cast<int16_t>(1 + pick(4));
             static const char* names[] = {"left", "right", "up", "down"};
             int dir = pick(4);
@@ -230,7 +254,7 @@ protected:
             log << "move " << names[dir] << " " << count << "\n";
             return true;
         }
-        if (op == 10) {   // repaint from the images: what shows must not change
+        if (op == 10) {  // repaint from the images: what shows must not change
             int what = pick(3);
             if (what == 0) {
                 wn_redraw_all();
@@ -247,15 +271,18 @@ protected:
             return true;
         }
         // remove
-        Window* w = set.remove_any ? movable[static_cast<size_t>(pick(static_cast<int>(movable.size())))] : wn_top_window;
-        if (w == &win[kWindows]) return false;
+        Window* w =
+            set.remove_any ? movable[static_cast<size_t>(pick(static_cast<int>(movable.size())))] : wn_top_window;
+        if (w == &win[kWindows])
+            return false;
         wn_remove(w);
         log << "remove\n";
         return true;
     }
 };
 
-TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
+TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference)
+{
     const Setting set = GetParam();
     int steps = 0;
     for (int seed = 1; seed <= set.seeds; seed++) {
@@ -267,13 +294,15 @@ TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
             wn_push(&win[kWindows]);
         }
         for (int i = 0; i < kSteps; i++) {
-            if (!step(rng, set)) continue;
+            if (!step(rng, set))
+                continue;
             steps++;
             ASSERT_TRUE(check()) << set.name << ", seed " << seed << ", after:\n" << log.str();
         }
         while (wn_top_window != nullptr) {
             wn_remove(wn_top_window);
-            if (set.background && win[kWindows].image == nullptr) break;   // it saved nothing to give back
+            if (set.background && win[kWindows].image == nullptr)
+                break;  // it saved nothing to give back
             ASSERT_TRUE(check()) << set.name << ", seed " << seed << ", closing down after:\n" << log.str();
         }
         if (!set.background) {
@@ -285,18 +314,19 @@ TEST_P(StackProperty, ScreenCountsAndFlagsMatchAReference) {
     std::printf("%s: %d random steps checked\n", set.name, steps);
 }
 
-std::string setting_name(const testing::TestParamInfo<Setting>& info) {
+std::string setting_name(const testing::TestParamInfo<Setting>& info)
+{
     static const char* const names[] = {"BackgroundMixedSaveUnder", "BackgroundNoSaveUnder", "SaveUnderLastInFirstOut",
                                         "GraphicsModeText"};
     return names[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StackProperty,
-                         testing::Values(Setting{"over a background, mixed save-under", true, true, true, -1, false, kSeeds},
-                                         Setting{"over a background, no save-under", true, true, true, 0, false, kSeeds},
-                                         Setting{"save-under, last in first out", false, false, false, 1, false, kSeeds},
-                                         Setting{"graphics-mode text, over a background, mixed save-under", true, true,
-                                                 true, -1, true, 4}),
-                         setting_name);
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StackProperty,
+    testing::Values(Setting{"over a background, mixed save-under", true, true, true, -1, false, kSeeds},
+                    Setting{"over a background, no save-under", true, true, true, 0, false, kSeeds},
+                    Setting{"save-under, last in first out", false, false, false, 1, false, kSeeds},
+                    Setting{"graphics-mode text, over a background, mixed save-under", true, true, true, -1, true, 4}),
+    setting_name);
 
 }  // namespace

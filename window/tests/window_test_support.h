@@ -16,19 +16,22 @@
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(wn_test_start(25), 0);
         con_init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_EQ(wn_state_stack.top, 0) << "state stack pushes and pops pair up";
-        wn_reset();   // releases what graphics-mode text took
+        wn_reset();  // releases what graphics-mode text took
         pc_stop();
     }
 
 public:
     // Characters of the image of win, frame-relative row fy, columns x0..x1.
-    static std::string img_text(const Window& w, int fy, int x0, int x1) {
+    static std::string img_text(const Window& w, int fy, int x0, int x1)
+    {
         std::string s;
         for (int x = x0; x <= x1; x++) s += static_cast<char>(w.image[2 * (fy * w.width + x)]);
         return s;
@@ -36,7 +39,8 @@ public:
     static uint8_t img_ch(const Window& w, int fx, int fy) { return w.image[2 * (fy * w.width + fx)]; }
     static uint8_t img_attr(const Window& w, int fx, int fy) { return w.image[2 * (fy * w.width + fx) + 1]; }
     // Fills the interior rows of win with letters: row r holds 'a' + r in every cell.
-    static void fill_rows(Window* w) {
+    static void fill_rows(Window* w)
+    {
         int ih = (w->flags & WN_BORDER) ? w->height - 2 : w->height;
         for (int r = 0; r < ih; r++) {
             w->cur_x = 0;

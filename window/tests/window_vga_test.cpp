@@ -23,7 +23,8 @@ class VgaTest : public WindowTest {
 protected:
     ScratchDir scratch{"window_vga"};
     std::string temp_path(const std::string& name) const { return scratch / name; }
-    std::string write_pattern_file(const std::string& name, size_t length) const {
+    std::string write_pattern_file(const std::string& name, size_t length) const
+    {
         std::string path = temp_path(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (size_t i = 0; i < length; i++) out.put(static_cast<char>(i * 7 + 1));
@@ -31,8 +32,12 @@ protected:
     }
 };
 
-TEST_F(VgaTest, RgbToEgaAndBack) {
-    struct Case { int16_t r, g, b; uint8_t ega; };
+TEST_F(VgaTest, RgbToEgaAndBack)
+{
+    struct Case {
+        int16_t r, g, b;
+        uint8_t ega;
+    };
     const Case cases[] = {
         {3, 3, 3, 0x3F}, {2, 0, 0, 0x04}, {1, 0, 0, 0x20}, {0, 2, 0, 0x02}, {0, 1, 0, 0x10},
         {0, 0, 2, 0x01}, {0, 0, 1, 0x08}, {2, 1, 0, 0x14}, {0, 0, 0, 0x00}, {1, 1, 1, 0x38},
@@ -52,10 +57,15 @@ TEST_F(VgaTest, RgbToEgaAndBack) {
     }
 }
 
-TEST_F(VgaTest, BlinkAndLineGraphicsWriteTheWholeModeControlRegister) {
-    struct Step { void (*call)(int16_t); int16_t on; uint8_t reg; };
+TEST_F(VgaTest, BlinkAndLineGraphicsWriteTheWholeModeControlRegister)
+{
+    struct Step {
+        void (*call)(int16_t);
+        int16_t on;
+        uint8_t reg;
+    };
     const Step steps[] = {
-        {vid_set_blink, 0, 0x00}, {vid_set_blink, 1, 0x08}, {vid_set_line_graphics, 1, 0x0C},
+        {vid_set_blink, 0, 0x00}, {vid_set_blink, 1, 0x08},         {vid_set_line_graphics, 1, 0x0C},
         {vid_set_blink, 0, 0x04}, {vid_set_line_graphics, 0, 0x00}, {vid_set_blink, 7, 0x08},
     };
     int n = 0;
@@ -68,7 +78,8 @@ TEST_F(VgaTest, BlinkAndLineGraphicsWriteTheWholeModeControlRegister) {
     }
 }
 
-TEST_F(VgaTest, PaletteRegistersAndShadows) {
+TEST_F(VgaTest, PaletteRegistersAndShadows)
+{
     vid_set_palette_reg(6, 0x06);
     EXPECT_EQ(pc_vga.palette[6], 0x06);
     EXPECT_EQ(vid_get_palette_reg(6), 0x06);
@@ -84,7 +95,8 @@ TEST_F(VgaTest, PaletteRegistersAndShadows) {
     }
 }
 
-TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
+TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing)
+{
     const PcVga before = pc_vga;
     uint8_t shadow[VID_PALETTE_REGS];
     std::memcpy(shadow, vid_palette, sizeof shadow);
@@ -105,9 +117,10 @@ TEST_F(VgaTest, OutOfRangePaletteIndexesChangeNothing) {
     EXPECT_EQ(pc_vga.palette[3], 0x3F);
 }
 
-TEST_F(VgaTest, PaletteBiosCalls) {
+TEST_F(VgaTest, PaletteBiosCalls)
+{
     uint8_t table[17];
-    for (int i = 0; i < 17; i++) table[i] = static_cast<uint8_t>(0x40 + i);   // bit 6 is not kept
+    for (int i = 0; i < 17; i++) table[i] = static_cast<uint8_t>(0x40 + i);  // bit 6 is not kept
     PcRegs r{.ax = 0x1002, .ptr = table};
     pc_int10(r);
     for (int i = 0; i < 16; i++) EXPECT_EQ(pc_vga.palette[i], i) << "register " << i;
@@ -120,7 +133,10 @@ TEST_F(VgaTest, PaletteBiosCalls) {
     pc_int10(r);
     EXPECT_EQ(back[15], 15);
     EXPECT_EQ(back[16], 0) << "overscan";
-    struct Step { uint8_t bl; uint8_t mode_control; };
+    struct Step {
+        uint8_t bl;
+        uint8_t mode_control;
+    };
     pc_vga.mode_control = 0x0C;
     for (Step s : {Step{0, 0x04}, Step{1, 0x0C}, Step{2, 0x0C}, Step{0, 0x04}}) {
         r = PcRegs{.ax = 0x1003, .bx = s.bl};
@@ -129,11 +145,15 @@ TEST_F(VgaTest, PaletteBiosCalls) {
     }
 }
 
-TEST_F(VgaTest, FontSelectBlockValues) {
-    struct Case { int16_t a, b; uint8_t bl; };
+TEST_F(VgaTest, FontSelectBlockValues)
+{
+    struct Case {
+        int16_t a, b;
+        uint8_t bl;
+    };
     const Case cases[] = {
-        {0, 1, 0x04}, {4, 5, 0x34}, {0, 0, 0x00}, {3, 4, 0x23}, {7, 7, 0x3F}, {6, 2, 0x1A},
-        {9, 8, 0x01},   // only the low three bits of each block count
+        {0, 1, 0x04}, {4, 5, 0x34}, {0, 0, 0x00}, {3, 4, 0x23},
+        {7, 7, 0x3F}, {6, 2, 0x1A}, {9, 8, 0x01},  // only the low three bits of each block count
     };
     for (const Case& c : cases) {
         vid_font_select(c.a, c.b);
@@ -141,8 +161,14 @@ TEST_F(VgaTest, FontSelectBlockValues) {
     }
 }
 
-TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
-    struct Case { const char* name; long length; size_t buffer; int16_t height; };
+TEST_F(VgaTest, FontFileHeightsAndBadFiles)
+{
+    struct Case {
+        const char* name;
+        long length;
+        size_t buffer;
+        int16_t height;
+    };
     const Case cases[] = {
         {"16.fnt", 4096, 8192, 16},
         {"14.fnt", 14 * 256, 8192, 14},
@@ -152,13 +178,14 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
         {"empty.fnt", 0, 8192, 0},
         {"odd.fnt", 4097, 8192, 0},
         {"short.fnt", 300, 8192, 0},
-        {"toolong.fnt", 8192 + 256, 8192, 0},           // longer than the buffer: refused
+        {"toolong.fnt", 8192 + 256, 8192, 0},  // longer than the buffer: refused
         {"toolong2.fnt", 4096, 4095, 0},
-        {"tall.fnt", 33 * 256, 33 * 256, 0},            // more lines than a glyph can have
+        {"tall.fnt", 33 * 256, 33 * 256, 0},  // more lines than a glyph can have
         {"missing.fnt", -1, 8192, 0},
     };
     for (const Case& c : cases) {
-        std::string path = c.length >= 0 ? write_pattern_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
+        std::string path =
+            c.length >= 0 ? write_pattern_file(c.name, static_cast<size_t>(c.length)) : temp_path(c.name);
         // The buffer is exactly as large as the caller says, so a read past it shows under ASan.
         std::vector<uint8_t> buffer(c.buffer, 0xEE);
         EXPECT_EQ(vid_font_load_file(buffer.data(), buffer.size(), path.c_str()), c.height) << c.name;
@@ -180,7 +207,8 @@ TEST_F(VgaTest, FontFileHeightsAndBadFiles) {
     std::remove(fifo.c_str());
 }
 
-TEST_F(VgaTest, FontSaveAndLoadRoundTrip) {
+TEST_F(VgaTest, FontSaveAndLoadRoundTrip)
+{
     std::vector<uint8_t> font(14 * 256);
     for (size_t i = 0; i < font.size(); i++) font[i] = static_cast<uint8_t>(i * 13);
     std::string path = temp_path("saved.fnt");
@@ -211,7 +239,8 @@ int handler(uint16_t, uint16_t errcode, const uint8_t*)
 }
 }  // namespace font_int24
 
-TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase) {
+TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase)
+{
     std::vector<uint8_t> font(16 * 256);
     for (size_t i = 0; i < font.size(); i++) font[i] = static_cast<uint8_t>(i * 5 + 3);
     const std::string lower = temp_path("case.fnt");
@@ -230,7 +259,7 @@ TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase) {
 
     struct Case {
         const char* what;
-        DosOp op;        // fails once with err, or a short read when err is 0
+        DosOp op;  // fails once with err, or a short read when err is 0
         int err;
         int handler_calls;
         uint16_t code;
@@ -244,8 +273,10 @@ TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase) {
         dos_reset();
         dos_harderr(font_int24::handler);
         font_int24::calls = 0;
-        if (c.err != 0) dos_test_fail(c.op, 1, c.err);
-        else dos_test_short_read(1, 1000);
+        if (c.err != 0)
+            dos_test_fail(c.op, 1, c.err);
+        else
+            dos_test_short_read(1, 1000);
         EXPECT_EQ(vid_font_load_file(back.data(), back.size(), lower.c_str()), 0) << c.what;
         EXPECT_EQ(font_int24::calls, c.handler_calls) << c.what;
         if (c.handler_calls != 0) {
@@ -267,10 +298,11 @@ TEST_F(VgaTest, FontFileFailuresShortReadsAndNamesInAnyCase) {
     std::remove(lower.c_str());
 }
 
-TEST_F(VgaTest, UserFontGoesIntoTheMaskedBlock) {
+TEST_F(VgaTest, UserFontGoesIntoTheMaskedBlock)
+{
     const uint8_t glyphs[2 * 8] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const uint8_t rows_before = pc_vga.rows;
-    vid_font_load(glyphs, 9, 'A', 2, 8, 0);   // block 9 is block 1
+    vid_font_load(glyphs, 9, 'A', 2, 8, 0);  // block 9 is block 1
     EXPECT_EQ(pc_vga.font_height[1], 8);
     EXPECT_EQ(std::memcmp(&pc_vga.font[1]['A' * 32], glyphs, 8), 0);
     EXPECT_EQ(std::memcmp(&pc_vga.font[1]['B' * 32], glyphs + 8, 8), 0);
@@ -290,10 +322,18 @@ TEST_F(VgaTest, UserFontGoesIntoTheMaskedBlock) {
     EXPECT_EQ(pc_vga.font_height[4], 0) << "height 40 refused";
 }
 
-TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo) {
-    struct Case { void (*load)(int16_t, int16_t); int height; int16_t block; int16_t selector; };
+TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo)
+{
+    struct Case {
+        void (*load)(int16_t, int16_t);
+        int height;
+        int16_t block;
+        int16_t selector;
+    };
     const Case cases[] = {
-        {vid_rom_font_8x8, 8, 1, 3}, {vid_rom_font_8x14, 14, 2, 2}, {vid_rom_font_8x16, 16, 5, 6},
+        {vid_rom_font_8x8, 8, 1, 3},
+        {vid_rom_font_8x14, 14, 2, 2},
+        {vid_rom_font_8x16, 16, 5, 6},
     };
     for (const Case& c : cases) {
         c.load(c.block, 1);
@@ -312,12 +352,13 @@ TEST_F(VgaTest, RomFontsIntoBlocksAndFontInfo) {
     EXPECT_EQ(vid_font_info(99, nullptr, nullptr), nullptr);
 }
 
-TEST_F(VgaTest, FontInfoPointerSelectors) {
+TEST_F(VgaTest, FontInfoPointerSelectors)
+{
     // Selectors 0 and 1 answer the INT 1Fh and INT 43h pointers as they stand.
     std::vector<uint8_t> upper(128 * 8, 0x3C);
     PcRegs r{.ax = 0x1120, .ptr = upper.data()};
     pc_int10(r);
-    r = PcRegs{.ax = 0x1122};   // graphics font: ROM 8x14
+    r = PcRegs{.ax = 0x1122};  // graphics font: ROM 8x14
     pc_int10(r);
     int16_t bytes = 0;
     EXPECT_EQ(vid_font_info(0, nullptr, nullptr), upper.data());
@@ -333,7 +374,8 @@ TEST_F(VgaTest, FontInfoPointerSelectors) {
 
 // The built-in fonts are generated data: check shapes whose code page 437
 // position is unmistakable, in all three heights.
-TEST_F(VgaTest, RomFontGlyphShapes) {
+TEST_F(VgaTest, RomFontGlyphShapes)
+{
     for (int h : {8, 14, 16}) {
         const uint8_t* f = pc_rom_font(h);
         ASSERT_NE(f, nullptr);
@@ -366,7 +408,8 @@ TEST_F(VgaTest, RomFontGlyphShapes) {
     EXPECT_EQ(pc_rom_font(9), nullptr);
 }
 
-TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters) {
+TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters)
+{
     // What the help markup's FONT command does with a file.
     std::vector<uint8_t> font(14 * 256);
     for (size_t i = 0; i < font.size(); i++) font[i] = static_cast<uint8_t>(i);
@@ -383,21 +426,22 @@ TEST_F(VgaTest, FontFileIntoBlockOneForBrightCharacters) {
     std::remove(path.c_str());
 }
 
-TEST_F(VgaTest, CharacterGeneratorCallsStayInsideTheTables) {
+TEST_F(VgaTest, CharacterGeneratorCallsStayInsideTheTables)
+{
     // Hostile register values straight at the BIOS: nothing outside the tables is touched (ASan).
     std::vector<uint8_t> src(256 * 255, 0x77);
     PcRegs r{.ax = 0x1100,
              .bx = pc_word(255, 0xFF),
              .cx = 0xFFFF,
              .dx = 0xFFFF,
-             .ptr = src.data()};   // 255 bytes a glyph, block 255
+             .ptr = src.data()};  // 255 bytes a glyph, block 255
     pc_int10(r);
     EXPECT_EQ(pc_vga.font[7][255 * 32 + 31], 0x77);
-    r = PcRegs{.ax = 0x1110, .bx = pc_word(0, 1), .cx = 1, .ptr = src.data()};   // height 0 loads nothing
+    r = PcRegs{.ax = 0x1110, .bx = pc_word(0, 1), .cx = 1, .ptr = src.data()};  // height 0 loads nothing
     pc_int10(r);
     EXPECT_EQ(pc_vga.font_height[1], 0);
     const uint8_t* int43 = pc_vga.int43_font;
-    r = PcRegs{.ax = 0x1121, .cx = 16};   // graphics font with no table: ignored
+    r = PcRegs{.ax = 0x1121, .cx = 16};  // graphics font with no table: ignored
     pc_int10(r);
     EXPECT_EQ(pc_vga.int43_font, int43);
     r = PcRegs{.ax = 0x1103, .bx = 0xFF};

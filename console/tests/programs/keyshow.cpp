@@ -49,8 +49,7 @@ int main(int argc, char** argv)
     tmr_install(13107);
     mou_init();
     mou_show();
-    for (int row = 0; row < con_rows; ++row)
-        put_row(row, "");
+    for (int row = 0; row < con_rows; ++row) put_row(row, "");
     put_row(0, mou_present ? "KEYSHOW READY MOUSE" : "KEYSHOW READY NOMOUSE");
     pc_present();
     if (pause)

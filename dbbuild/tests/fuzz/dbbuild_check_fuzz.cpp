@@ -12,19 +12,22 @@
 #include "dbbuild/dbbuild.h"
 #include "testing/fuzz_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string& dir = fuzz_scratch_dir("dbbuild_check_fuzz");
-    if (size < 4) return 0;
-    size_t tlen = size_t(data[0]) | (size_t(data[1]) << 8) | (size_t(data[2]) << 16) |
-                  (size_t(data[3]) << 24);
+    if (size < 4)
+        return 0;
+    size_t tlen = size_t(data[0]) | (size_t(data[1]) << 8) | (size_t(data[2]) << 16) | (size_t(data[3]) << 24);
     data += 4;
     size -= 4;
-    if (tlen > size) tlen = size;
+    if (tlen > size)
+        tlen = size;
     fuzz_put(dbb_join(dir, LKP_DATA_FILE), data, tlen);
     fuzz_put(dbb_join(dir, LKP_INDEX_FILE), data + tlen, size - tlen);
     dbb_diag d;
     std::string summary;
     int rc = dbb_check(dir, d, summary);
-    if (rc != DBB_OK && rc != DBB_ERR_DATABASE) std::abort();
+    if (rc != DBB_OK && rc != DBB_ERR_DATABASE)
+        std::abort();
     return 0;
 }

@@ -13,7 +13,8 @@
 #include "dbbuild/dbbuild.h"
 #include "testing/fuzz_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string& dir = fuzz_scratch_dir("dbbuild_csv_fuzz");
     dbb_io_reset();
     const std::string csv = dir + "/in.csv";
@@ -24,16 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dbb_input in;
     dbb_diag d;
     int rc = dbb_read_csv(csv, in, d);
-    if (rc > 0) std::abort();
-    if (rc != DBB_OK || in.records.empty()) return 0;
+    if (rc > 0)
+        std::abort();
+    if (rc != DBB_OK || in.records.empty())
+        return 0;
     for (const dbb_record& r : in.records) {
         std::string call = dbb_get_field(r, DBB_F_CALL);
         std::string norm, err;
-        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
+        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call)
+            std::abort();
     }
     rc = dbb_build(dir, in, d);
-    if (rc == DBB_ERR_FULL) return 0;
-    if (rc != DBB_OK) std::abort();
+    if (rc == DBB_ERR_FULL)
+        return 0;
+    if (rc != DBB_OK)
+        std::abort();
     std::string summary;
     dbb_diag cd;
     if (dbb_check(dir, cd, summary) != DBB_OK || !cd.messages.empty()) {
@@ -44,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dbb_append_result res;
     res.written = 99;
     rc = dbb_append(dir, in, ad, &res);
-    if (rc != DBB_OK && rc != DBB_ERR_EMPTY) std::abort();
-    if (rc == DBB_OK && res.written != 0) std::abort();
+    if (rc != DBB_OK && rc != DBB_ERR_EMPTY)
+        std::abort();
+    if (rc == DBB_OK && res.written != 0)
+        std::abort();
     return 0;
 }

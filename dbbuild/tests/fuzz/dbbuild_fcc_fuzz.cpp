@@ -13,17 +13,21 @@
 #include "dbbuild/dbbuild.h"
 #include "testing/fuzz_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string& dir = fuzz_scratch_dir("dbbuild_fcc_fuzz");
-    if (size < 5) return 0;
+    if (size < 5)
+        return 0;
     const bool all_status = data[0] & 1;
     size_t len[3];
     len[0] = size_t(data[1]) | (size_t(data[2]) << 8);
     len[1] = size_t(data[3]) | (size_t(data[4]) << 8);
     data += 5;
     size -= 5;
-    if (len[0] > size) len[0] = size;
-    if (len[1] > size - len[0]) len[1] = size - len[0];
+    if (len[0] > size)
+        len[0] = size;
+    if (len[1] > size - len[0])
+        len[1] = size - len[0];
     len[2] = size - len[0] - len[1];
     const char* names[3] = {"EN.dat", "AM.dat", "HD.dat"};
     for (int i = 0; i < 3; i++) {
@@ -33,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dbb_input in;
     dbb_diag d;
     int rc = dbb_read_fcc(dir, all_status, in, d);
-    if (rc > 0) std::abort();
+    if (rc > 0)
+        std::abort();
     for (const dbb_record& r : in.records) {
         std::string call = dbb_get_field(r, DBB_F_CALL);
         std::string norm, err;
-        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call) std::abort();
+        if (dbb_norm_call(call, 7, norm, err) != 0 || norm != call)
+            std::abort();
         for (int f = 0; f < DBB_NFIELDS; f++)
-            if (dbb_has_control(dbb_get_field(r, f))) std::abort();
+            if (dbb_has_control(dbb_get_field(r, f)))
+                std::abort();
     }
     return 0;
 }

@@ -9,14 +9,18 @@
 
 #include "dbbuild/dbbuild.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string out;
     int rc = dbb_show(data, size, out);
-    if (size != LKP_RESULT_SIZE && rc != -1) std::abort();
-    if (size == LKP_RESULT_SIZE && rc != 0) std::abort();
+    if (size != LKP_RESULT_SIZE && rc != -1)
+        std::abort();
+    if (size == LKP_RESULT_SIZE && rc != 0)
+        std::abort();
     for (char c : out) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u != '\n' && (u < 0x20 || u == 0x7F)) std::abort();
+        if (u != '\n' && (u < 0x20 || u == 0x7F))
+            std::abort();
     }
     return 0;
 }

@@ -27,25 +27,30 @@
 namespace {
 
 constexpr uint16_t kNamedKeys[] = {
-    KBD_TAB, KBD_ENTER, KBD_ESC, KBD_BACKSPACE, 25 /* Ctrl-Y */, KBD_SHIFT_TAB, KBD_HOME, KBD_UP, KBD_PGUP,
-    KBD_LEFT, KBD_RIGHT, KBD_END, KBD_DOWN, KBD_PGDN, KBD_INS, KBD_DEL, KBD_F1, 0x11F /* Alt-S */,
+    KBD_TAB,  KBD_ENTER, KBD_ESC, KBD_BACKSPACE, 25 /* Ctrl-Y */, KBD_SHIFT_TAB, KBD_HOME, KBD_UP, KBD_PGUP,
+    KBD_LEFT, KBD_RIGHT, KBD_END, KBD_DOWN,      KBD_PGDN,        KBD_INS,       KBD_DEL,  KBD_F1, 0x11F /* Alt-S */,
 };
 
-void queue_code(uint16_t code) {
+void queue_code(uint16_t code)
+{
     pc_headless_queue_key(code < 0x100 ? code : static_cast<uint16_t>((code - 0x100) << 8));
 }
 
 // Input used up: release the buttons and press Esc until the dialog gives up.
-void finish_when_idle() {
-    if (pc_headless_queue_size() != 0) return;
+void finish_when_idle()
+{
+    if (pc_headless_queue_size() != 0)
+        return;
     pc_headless_queue_mouse(0, 0, 0);
     for (int i = 0; i < 4; i++) queue_code(KBD_ESC);
 }
 
 // A scroll bar, a picture and a button opening a popup window with an item
 // that ends both forms, after the dialog's own items.
-void add_extras(WindowSet* set) {
-    ctl_add_scrollbar(set, IF_ENABLED | IF_EXIT_RELEASE, 0, 36, 1, 1, 9, 0, 0x17, 0x17, 0x1E, "\x11\x10\x1E\x1F\xB1\xDB");
+void add_extras(WindowSet* set)
+{
+    ctl_add_scrollbar(set, IF_ENABLED | IF_EXIT_RELEASE, 0, 36, 1, 1, 9, 0, 0x17, 0x17, 0x1E,
+                      "\x11\x10\x1E\x1F\xB1\xDB");
     ctl_add_picture(set, 'P', IF_ENABLED | IF_TABSTOP, 0, 33, 6, 2, 1, 0, 0x17, 0x71, 0x0F, "ab\0d");
     ctl_add_button(set, 'Z', IF_ENABLED | IF_TABSTOP, 15, 33, 9, 4, 1, 0, 0x30, 0x34, 0x03, 0x04, 4, 0, "Pop");
     ctl_add_window(set, 0, 5, 3, 20, 6, 0x17, 0x17, 2);
@@ -58,12 +63,15 @@ void add_extras(WindowSet* set) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
     const uint8_t opt = data[0], field_opt = data[1];
     data += 2;
     size -= 2;
-    if (pc_test_start(25) != 0) std::abort();
+    if (pc_test_start(25) != 0)
+        std::abort();
     forms_reset();
     pc_mouse_set_installed(true);
     mou_init();
@@ -81,24 +89,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     WindowSet set{};
-    if (!search_dialog_build(&set)) std::abort();
+    if (!search_dialog_build(&set))
+        std::abort();
     static_cast<FieldData*>(set.items[SD_FIELD].data)->options = field_opt;
-    if (opt & 0x80) add_extras(&set);
+    if (opt & 0x80)
+        add_extras(&set);
     const int16_t items = set.count;
     set_center_window(&set, SD_WINDOW);
-    if (!set_open_window(&set, SD_WINDOW)) std::abort();
+    if (!set_open_window(&set, SD_WINDOW))
+        std::abort();
     // The option bits of the form loop (bit 0 means nothing; bit 7 chose the extras).
     const uint16_t options = static_cast<uint16_t>(((opt & 0x7F) << 1) | (opt & 1 ? FRM_AUTO_EDIT : 0));
     for (int runs = 0; runs < 64; runs++) {
         int16_t r = frm_run(&set, SD_WINDOW, options);
-        if (r == FRM_CANCEL || r == SD_OK || r == SD_CANCEL) break;
+        if (r == FRM_CANCEL || r == SD_OK || r == SD_CANCEL)
+            break;
         if (r > 0 && set.items[r].type == ITEM_BUTTON) {
             set.items[r].flags &= static_cast<uint16_t>(~IF_ON);
             set_redraw_item(&set, r);
         }
     }
     const FieldData* field = static_cast<FieldData*>(set.items[SD_FIELD].data);
-    if (std::strlen(field->value) > 40 || set.count != items || wn_state_stack.top != 0) std::abort();
+    if (std::strlen(field->value) > 40 || set.count != items || wn_state_stack.top != 0)
+        std::abort();
     set_close_window(&set, SD_WINDOW);
     set_free(&set);
     kbd_set_idle(nullptr);

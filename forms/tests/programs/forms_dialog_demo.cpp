@@ -33,11 +33,13 @@ namespace {
 
 // The screen area printed: the dialog with its shadows and a margin.
 constexpr int kLeft = 18, kTop = 6, kRight = 61, kBottom = 18;
-constexpr int kTerminalColours = 256;   // what xterm-256color offers
+constexpr int kTerminalColours = 256;  // what xterm-256color offers
 
-bool load_script(const char* path) {
+bool load_script(const char* path)
+{
     FILE* f = std::fopen(path, "r");
-    if (f == nullptr) return false;
+    if (f == nullptr)
+        return false;
     char word[16];
     int a = 0, b = 0, c = 0;
     while (std::fscanf(f, "%15s", word) == 1) {
@@ -56,7 +58,8 @@ bool load_script(const char* path) {
 
 // One line per cell: "cell ROW COL FG BG TEXT", colours as the terminal
 // numbers them.
-void dump_cells() {
+void dump_cells()
+{
     PcColourState state{};
     std::memcpy(state.palette, pc_vga.palette, sizeof state.palette);
     state.mode_control = pc_vga.mode_control;
@@ -73,16 +76,19 @@ void dump_cells() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const bool headless = argc == 3 && std::strcmp(argv[1], "--headless") == 0;
     if (headless) {
-        if (pc_test_start(25) != 0) return 2;
+        if (pc_test_start(25) != 0)
+            return 2;
         pc_mouse_set_installed(true);
     } else if (pc_start_terminal("forms_dialog_demo") != 0) {
         return 2;
     }
     con_init();
-    if (headless && !load_script(argv[2])) return 3;
+    if (headless && !load_script(argv[2]))
+        return 3;
     mou_init();
     wn_cursor_hide();
 
@@ -93,9 +99,11 @@ int main(int argc, char** argv) {
     wn_paint(&status);
 
     WindowSet set{};
-    if (!search_dialog_build(&set)) return 4;
+    if (!search_dialog_build(&set))
+        return 4;
     set_center_window(&set, SD_WINDOW);
-    if (!set_open_window(&set, SD_WINDOW)) return 4;
+    if (!set_open_window(&set, SD_WINDOW))
+        return 4;
     wn_puts_at(0, 0, "Ready", &status);
     mou_show();
 

@@ -59,7 +59,7 @@ void check_searches(const HelpDoc& doc, const std::string& text, int16_t start_c
 {
     const size_t middle = text.size() / 2;
     std::string pattern = text.substr(middle, 6);
-    pattern = pattern.substr(0, std::strlen(pattern.c_str()));   // up to a NUL
+    pattern = pattern.substr(0, std::strlen(pattern.c_str()));  // up to a NUL
     for (int16_t i = 0; i < doc.line_count; i++) {
         const char* line = doc.lines[i];
         for (int16_t flags = 0; flags < 4; flags++) {
@@ -72,8 +72,7 @@ void check_searches(const HelpDoc& doc, const std::string& text, int16_t start_c
         const bool forward = direction == HLP_SEARCH_FORWARD;
         char* const* first = forward ? doc.lines : doc.lines + doc.line_count - 1;
         int16_t col = -1;
-        const int16_t offset = hlp_search_lines(pattern.c_str(), start_col, &col, first, doc.line_count,
-                                                direction, 0);
+        const int16_t offset = hlp_search_lines(pattern.c_str(), start_col, &col, first, doc.line_count, direction, 0);
         if (offset != HLP_NOT_FOUND &&
             (col < 0 || (forward ? offset < 0 || offset >= doc.line_count : offset > 0 || -offset >= doc.line_count)))
             std::abort();
@@ -81,8 +80,7 @@ void check_searches(const HelpDoc& doc, const std::string& text, int16_t start_c
     int checked = 0;
     for (const Keyword* k = doc.first_keyword; k && checked < 64; k = k->next, checked++) {
         int16_t line = -1, col = -1;
-        if (hlp_locate_target(&doc, k->target, k->line, &line, &col) &&
-            (line < 0 || line >= doc.line_count || col < 0))
+        if (hlp_locate_target(&doc, k->target, k->line, &line, &col) && (line < 0 || line >= doc.line_count || col < 0))
             std::abort();
     }
 }
@@ -132,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         win.attr = doc.line_attrs[i] ? doc.line_attrs[i] : base;
         hlp_markup_line(doc.lines[i], i, first_col, base, 1, 0, &doc, &win);
         if (std::strlen(doc.lines[i]) > static_cast<size_t>(HLP_LINE_MAX))
-            std::abort();   // drawing never changes a stored line's length
+            std::abort();  // drawing never changes a stored line's length
     }
     hlp_free_document(&doc);
     wn_destroy(&win);

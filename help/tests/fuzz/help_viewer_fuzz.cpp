@@ -29,17 +29,62 @@
 namespace {
 
 const uint16_t kKeys[] = {
-    KBD_UP, KBD_DOWN, KBD_LEFT, KBD_RIGHT, KBD_PGUP, KBD_PGDN, KBD_HOME, KBD_END, KBD_CTRL_HOME, KBD_CTRL_END,
-    KBD_CTRL_PGUP, KBD_CTRL_PGDN, KBD_TAB, KBD_SHIFT_TAB, KBD_ENTER, KBD_BACKSPACE, KBD_ESC, KBD_F1, KBD_INS,
-    KBD_DEL, 0x11F /* Alt-S */, 0x113 /* Alt-R */, 0x119 /* Alt-P */, 0x117 /* Alt-I */, 0x121 /* Alt-F */,
-    25 /* Ctrl-Y */, 'a', 'b', 'f', 'g', 'k', 'p', 'r', 's', 'A', 'B', 'C', 'F', 'G', 'K', 'P', 'R', 'S', '>',
-    ' ', '.', 'H', '1', 0x82,
+    KBD_UP,
+    KBD_DOWN,
+    KBD_LEFT,
+    KBD_RIGHT,
+    KBD_PGUP,
+    KBD_PGDN,
+    KBD_HOME,
+    KBD_END,
+    KBD_CTRL_HOME,
+    KBD_CTRL_END,
+    KBD_CTRL_PGUP,
+    KBD_CTRL_PGDN,
+    KBD_TAB,
+    KBD_SHIFT_TAB,
+    KBD_ENTER,
+    KBD_BACKSPACE,
+    KBD_ESC,
+    KBD_F1,
+    KBD_INS,
+    KBD_DEL,
+    0x11F /* Alt-S */,
+    0x113 /* Alt-R */,
+    0x119 /* Alt-P */,
+    0x117 /* Alt-I */,
+    0x121 /* Alt-F */,
+    25 /* Ctrl-Y */,
+    'a',
+    'b',
+    'f',
+    'g',
+    'k',
+    'p',
+    'r',
+    's',
+    'A',
+    'B',
+    'C',
+    'F',
+    'G',
+    'K',
+    'P',
+    'R',
+    'S',
+    '>',
+    ' ',
+    '.',
+    'H',
+    '1',
+    0x82,
 };
 
 void rename_delays(std::string& text)
 {
     for (size_t i = 0; i + 5 <= text.size(); i++)
-        if (strncasecmp(text.data() + i, "DELAY", 5) == 0) text[i + 4] = 'X';
+        if (strncasecmp(text.data() + i, "DELAY", 5) == 0)
+            text[i + 4] = 'X';
 }
 
 uint16_t key_word(uint16_t code) { return code < 0x100 ? code : static_cast<uint16_t>((code - 0x100) << 8); }
@@ -54,7 +99,8 @@ void queue_click(int col, int row)
 // up it sends Esc, which ends an edit, the dialog and the viewer in turn.
 void end_when_done()
 {
-    if (pc_headless_queue_size() == 0) pc_headless_queue_key(KBD_ESC);
+    if (pc_headless_queue_size() == 0)
+        pc_headless_queue_key(KBD_ESC);
 }
 
 }  // namespace
@@ -63,13 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string dir = fuzz_scratch_dir("help_viewer_fuzz");
     static const std::string name = "FUZZ.HLP";
-    if (size < 5) return 0;
+    if (size < 5)
+        return 0;
     int16_t rect[4];
     for (int i = 0; i < 4; i++) rect[i] = static_cast<int16_t>(data[i] % 85);
     size_t file_len = data[4] * 8u;
     const uint8_t* p = data + 5;
     size_t left = size - 5;
-    if (file_len > left) file_len = left;
+    if (file_len > left)
+        file_len = left;
     std::string text(reinterpret_cast<const char*>(p), file_len);
     rename_delays(text);
     const std::string path = dir + "/" + name;
@@ -78,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p += file_len;
     left -= file_len;
 
-    if (hlp_test_start(25) != 0) std::abort();
+    if (hlp_test_start(25) != 0)
+        std::abort();
     pc_mouse_set_installed(true);
     hlp_start_services();
     for (size_t i = 0; i < left; i++) {
@@ -86,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (b >= 0xC0 && i + 2 < left) {
             int col = p[i + 1] % 80, row = p[i + 2] % 25;
             queue_click(col, row);
-            if (b >= 0xE0) queue_click(col, row);
+            if (b >= 0xE0)
+                queue_click(col, row);
             i += 2;
         } else {
             pc_headless_queue_key(key_word(kKeys[b % (sizeof kKeys / sizeof kKeys[0])]));

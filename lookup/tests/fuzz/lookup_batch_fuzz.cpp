@@ -21,7 +21,8 @@
 namespace {
 
 // An index block of entries (key, record) with the given link.
-std::vector<uint8_t> entry_block(const std::vector<std::pair<const char*, uint32_t>>& entries, uint32_t link) {
+std::vector<uint8_t> entry_block(const std::vector<std::pair<const char*, uint32_t>>& entries, uint32_t link)
+{
     std::vector<uint8_t> b(IDX_BLOCK_SIZE, 0);
     const size_t n = entries.size();
     put_le16(&b[IDXB_OFF_COUNT], static_cast<uint16_t>(n));
@@ -39,11 +40,12 @@ std::vector<uint8_t> entry_block(const std::vector<std::pair<const char*, uint32
     return b;
 }
 
-void write_database(const std::string& dir) {
+void write_database(const std::string& dir)
+{
     std::vector<uint8_t> idx(IDX_BLOCK_SIZE, 0);
     put_le32(&idx[FBLK_OFF_LAST_BLK], 2 * IDX_BLOCK_SIZE);
-    for (const auto& blk : {entry_block({{"K1ABCDE", 2}, {"W1AW", 1}}, 0),
-                            entry_block({{"N0CHAIN", 3}}, IDX_BLOCK_SIZE)})
+    for (const auto& blk :
+         {entry_block({{"K1ABCDE", 2}, {"W1AW", 1}}, 0), entry_block({{"N0CHAIN", 3}}, IDX_BLOCK_SIZE)})
         idx.insert(idx.end(), blk.begin(), blk.end());
     // The chain: header -> block 2 -> block 1 (the sorted block) -> end.
     fuzz_put(dir + "/tavlin_c.idx", idx.data(), idx.size());
@@ -74,7 +76,8 @@ void write_database(const std::string& dir) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const std::string dir = [] {
         const std::string& d = fuzz_scratch_dir("lookup_batch_fuzz");
         write_database(d);
@@ -85,16 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_put(out_path, nullptr, 0);
     const int in = open(in_path.c_str(), O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_TRUNC);
-    if (in < 0 || out < 0) std::abort();
+    if (in < 0 || out < 0)
+        std::abort();
     lookup::lookup_reset();
     const int status = lookup::lkp_batch(dir, in, out);
     close(in);
     close(out);
-    if (status != 0) std::abort();
+    if (status != 0)
+        std::abort();
 
     size_t lines = 0;
     for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    if (size > 0 && data[size - 1] != '\n') ++lines;
+    if (size > 0 && data[size - 1] != '\n')
+        ++lines;
     std::string answers;
     if (FILE* f = std::fopen(out_path.c_str(), "rb")) {
         char buf[4096];
@@ -106,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool tab_seen = false;
     for (unsigned char c : answers) {
         if (c == '\n') {
-            if (!tab_seen) std::abort();
+            if (!tab_seen)
+                std::abort();
             ++answered;
             tab_seen = false;
         } else if (c == '\t') {
@@ -115,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    if (answered != lines || (!answers.empty() && answers.back() != '\n')) std::abort();
+    if (answered != lines || (!answers.empty() && answers.back() != '\n'))
+        std::abort();
     return 0;
 }

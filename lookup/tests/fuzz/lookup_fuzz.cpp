@@ -12,13 +12,16 @@
 #include "lookup/lookup_run.h"
 #include "testing/fuzz_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string& dir = fuzz_scratch_dir("lookup_fuzz");
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     size_t ilen = size_t(data[0]) | (size_t(data[1]) << 8);
     data += 2;
     size -= 2;
-    if (ilen > size) ilen = size;
+    if (ilen > size)
+        ilen = size;
     fuzz_put(dir + "/tavlin_c.idx", data, ilen);
     fuzz_put(dir + "/callsign.dat", data + ilen, size - ilen);
 
@@ -27,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char msg[256];
         s_calldat d;
         int r = lookup::lkp_lookup(dir.c_str(), call, &d, msg);
-        if (r < lookup::LKP_MSG_NONE || r >= lookup::LKP_MSG_COUNT) std::abort();
+        if (r < lookup::LKP_MSG_NONE || r >= lookup::LKP_MSG_COUNT)
+            std::abort();
     }
     return 0;
 }

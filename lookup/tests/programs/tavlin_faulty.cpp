@@ -14,8 +14,10 @@
 #include "nlist/nlist.h"
 #include "nlist/nlist_alloc.h"
 
-int main(int argc, char** argv) {
-    if (argc < 4) return 120;
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+        return 120;
     const char* op = argv[1];
     long nth = std::strtol(argv[2], nullptr, 10);
     int err = static_cast<int>(std::strtol(argv[3], nullptr, 10));
@@ -25,9 +27,9 @@ int main(int argc, char** argv) {
         lAllocFailAfter(nth - 1);
     } else {
         DosOp which = std::strcmp(op, "open") == 0   ? DOS_OP_OPEN
-                              : std::strcmp(op, "read") == 0 ? DOS_OP_READ
-                              : std::strcmp(op, "seek") == 0 ? DOS_OP_SEEK
-                                                             : DOS_OP_WRITE;
+                      : std::strcmp(op, "read") == 0 ? DOS_OP_READ
+                      : std::strcmp(op, "seek") == 0 ? DOS_OP_SEEK
+                                                     : DOS_OP_WRITE;
         dos_test_fail(which, nth, err);
     }
     // tavlin sees its usual argument list: program name, then its arguments.

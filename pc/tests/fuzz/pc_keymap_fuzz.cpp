@@ -10,7 +10,8 @@
 
 #include "pc/pc_keymap.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     PcKeyDecoder d;
     if (size > 0) {
         d.esc_wait_ms = data[0] % 64;
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t value;
         std::memcpy(&value, data + 1, 4);
         now += data[5];
-        if (kind & 8) value &= 0xFFF;   // mostly small values: the ones with meaning
+        if (kind & 8)
+            value &= 0xFFF;  // mostly small values: the ones with meaning
         PcKey out[PC_KEYMAP_MAX_OUT + 1];
         std::memset(out, 0xA5, sizeof out);
         int n;
@@ -38,16 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             n = pc_keymap_timeout(d, now, out);
         else
             n = pc_keymap_feed(d, kind & 1, value, now, out);
-        if (n < 0 || n > PC_KEYMAP_MAX_OUT) std::abort();
-        if (out[PC_KEYMAP_MAX_OUT].word != 0xA5A5) std::abort();
+        if (n < 0 || n > PC_KEYMAP_MAX_OUT)
+            std::abort();
+        if (out[PC_KEYMAP_MAX_OUT].word != 0xA5A5)
+            std::abort();
         int w = pc_keymap_wait_ms(d, now);
-        if (w < -1) std::abort();
-        if (d.sequence_len < 0 || d.sequence_len > PcKeyDecoder::kMaxSequence) std::abort();
-        if (d.binding_count < 0 || d.binding_count > PcKeyDecoder::kMaxBindings) std::abort();
+        if (w < -1)
+            std::abort();
+        if (d.sequence_len < 0 || d.sequence_len > PcKeyDecoder::kMaxSequence)
+            std::abort();
+        if (d.binding_count < 0 || d.binding_count > PcKeyDecoder::kMaxBindings)
+            std::abort();
     }
     // Whatever is held resolves once enough time has passed.
     PcKey out[PC_KEYMAP_MAX_OUT];
     pc_keymap_timeout(d, now + 100000, out);
-    if (pc_keymap_wait_ms(d, now + 100000) != -1) std::abort();
+    if (pc_keymap_wait_ms(d, now + 100000) != -1)
+        std::abort();
     return 0;
 }

@@ -13,9 +13,11 @@
 #include "pc/pc_snapshot.h"
 #include "testing/fuzz_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const std::string path = fuzz_scratch_dir("pc_snapshot_fuzz") + "/snapshot";
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     static const int kRows[] = {25, 43, 50};
     int rows = kRows[data[0] % 3];
     fuzz_put(path, data + 1, size - 1);
@@ -26,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.headless_rows = rows;
     o.snapshot = path.c_str();
     std::string why;
-    if (pc_start(o, &why) != 0) std::abort();
+    if (pc_start(o, &why) != 0)
+        std::abort();
     pc_present();
     for (int r : {1, 2, 25, 255, 256})
-        for (int c : {1, 80, 132, 255, 256})
-            pc_snapshot_apply(data + 1, size - 1, r, c);
+        for (int c : {1, 80, 132, 255, 256}) pc_snapshot_apply(data + 1, size - 1, r, c);
     pc_snapshot_apply(data + 1, size - 1, -1, 80);
     pc_stop();
     return 0;

@@ -28,8 +28,7 @@ void put(int col, int row, uint8_t ch, uint8_t attr)
 
 void text(int col, int row, const char* s, uint8_t attr)
 {
-    for (; *s; ++s)
-        put(col++, row, static_cast<uint8_t>(*s), attr);
+    for (; *s; ++s) put(col++, row, static_cast<uint8_t>(*s), attr);
 }
 
 // A framed box; corners and lines in code page 437: single (DAh...) or double (C9h...).
@@ -44,10 +43,14 @@ void box(int left, int top, int right, int bottom, bool dbl, uint8_t attr, const
                 ch = h;
             if (x == left || x == right)
                 ch = v;
-            if (y == top && x == left) ch = tl;
-            if (y == top && x == right) ch = tr;
-            if (y == bottom && x == left) ch = bl;
-            if (y == bottom && x == right) ch = br;
+            if (y == top && x == left)
+                ch = tl;
+            if (y == top && x == right)
+                ch = tr;
+            if (y == bottom && x == left)
+                ch = bl;
+            if (y == bottom && x == right)
+                ch = br;
             put(x, y, ch, attr);
         }
     text(left + 2, top, title, attr);
@@ -69,15 +72,15 @@ int main()
 
     box(2, 2, 40, 12, true, 0x1E, " Double ");
     box(30, 8, 70, 18, false, 0x4F, " Single ");
-    put(5, 5, 0x01, 0x1E);    // smiling face
-    put(6, 5, 0x7F, 0x1E);    // house
-    put(5, 6, 0xDB, 0x9F);    // full block, blinking white on blue
+    put(5, 5, 0x01, 0x1E);  // smiling face
+    put(6, 5, 0x7F, 0x1E);  // house
+    put(5, 6, 0xDB, 0x9F);  // full block, blinking white on blue
     put(40, 20, '*', 0x07);
     char rows[16];
     std::snprintf(rows, sizeof rows, "rows=%d", pc_vga.rows);
     text(0, 0, rows, 0x07);
     text(0, 23, "Ready", 0x0A);
-    PcRegs cur{.ax = 0x0200, .dx = pc_word(20, 10)};   // row 20, column 10
+    PcRegs cur{.ax = 0x0200, .dx = pc_word(20, 10)};  // row 20, column 10
     pc_int10(cur);
 
     for (;;) {
@@ -88,20 +91,16 @@ int main()
             break;
         PcRegs v;
         switch (key) {
-        case 'x':
-            put(40, 20, 'X', 0x07);
-            break;
-        case 'y':
-            put(4, 4, 'Y', 0x1E);
-            break;
+        case 'x': put(40, 20, 'X', 0x07); break;
+        case 'y': put(4, 4, 'Y', 0x1E); break;
         case 'b':
-            v.ax = 0x1003;   // blink off
+            v.ax = 0x1003;  // blink off
             v.bx = 0x0000;
             pc_int10(v);
             done(key);
             break;
         case 'p':
-            v.ax = 0x1000;   // palette register 1 = EGA 24h
+            v.ax = 0x1000;  // palette register 1 = EGA 24h
             v.bx = 0x2401;
             pc_int10(v);
             done(key);
@@ -127,7 +126,7 @@ int main()
             done(key);
             break;
         case 't':
-            pc_out(0x43, 0xB6);   // channel 2, square wave
+            pc_out(0x43, 0xB6);  // channel 2, square wave
             pc_out(0x42, static_cast<uint8_t>((PC_TIMER_HZ / 440) & 0xFF));
             pc_out(0x42, static_cast<uint8_t>((PC_TIMER_HZ / 440) >> 8));
             pc_out(0x61, static_cast<uint8_t>(pc_in(0x61) | 0x03));
@@ -141,8 +140,7 @@ int main()
             pc_dos_run_command("echo ran");
             done(key);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     pc_stop();

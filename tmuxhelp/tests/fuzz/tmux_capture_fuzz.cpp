@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
 
     const PaneScreen pane = tmux_parse_capture(text, rows, columns);
-    if (pane.rows != rows || pane.columns != columns ||
-        pane.cells.size() != static_cast<size_t>(rows) * columns * 2)
+    if (pane.rows != rows || pane.columns != columns || pane.cells.size() != static_cast<size_t>(rows) * columns * 2)
         std::abort();
     const int snapshot_rows = tmux_kovhelp_rows(rows);
     const std::vector<uint8_t> snapshot = tmux_snapshot(pane, cursor_x, cursor_y, snapshot_rows, 80);

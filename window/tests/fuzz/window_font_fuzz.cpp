@@ -31,20 +31,24 @@ uint8_t g_table[256 * 255];
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const std::string path = fuzz_scratch_dir("window_font_fuzz") + "/font";
-    if (size < 3) return 0;
+    if (size < 3)
+        return 0;
     const uint8_t opt = data[0];
     size_t flen = word(data + 1);
     data += 3;
     size -= 3;
-    if (flen > size) flen = size;
+    if (flen > size)
+        flen = size;
     fuzz_put(path, data, flen);
     const uint8_t* ops = data + flen;
     size_t nops = (size - flen) / 9;
     for (size_t i = 0; i < sizeof g_table; i++) g_table[i] = static_cast<uint8_t>(i * 31 + opt);
 
-    if (wn_test_start(25) != 0) std::abort();
+    if (wn_test_start(25) != 0)
+        std::abort();
     con_init();
     const bool graphics = opt & 1;
     if (graphics) {
@@ -58,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t bsize = kSizes[(opt >> 2) & 3];
     std::vector<uint8_t> buffer(bsize);
     int16_t fh = vid_font_load_file(buffer.data(), bsize, path.c_str());
-    if (fh < 0 || fh > VID_FONT_MAX_HEIGHT || static_cast<size_t>(fh) * 256 > bsize) std::abort();
-    if (fh > 0) vid_font_load(buffer.data(), opt >> 5, 0, 256, fh, opt & 2);
+    if (fh < 0 || fh > VID_FONT_MAX_HEIGHT || static_cast<size_t>(fh) * 256 > bsize)
+        std::abort();
+    if (fh > 0)
+        vid_font_load(buffer.data(), opt >> 5, 0, 256, fh, opt & 2);
 
     for (size_t i = 0; i < nops; i++, ops += 9) {
         PcRegs r{.ax = static_cast<uint16_t>(0x1100 | ops[0]),
@@ -72,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: r.ptr = buffer.empty() ? nullptr : buffer.data(); break;
         }
         // A table the caller hands over is at least as long as its call says.
-        if (r.ptr == buffer.data() && static_cast<size_t>(r.cx) * pc_hi(r.bx) > bsize) r.ptr = g_table;
-        if (r.ptr == buffer.data() && ops[0] == 0x21 && static_cast<size_t>(r.cx) * 256 > bsize) r.ptr = g_table;
+        if (r.ptr == buffer.data() && static_cast<size_t>(r.cx) * pc_hi(r.bx) > bsize)
+            r.ptr = g_table;
+        if (r.ptr == buffer.data() && ops[0] == 0x21 && static_cast<size_t>(r.cx) * 256 > bsize)
+            r.ptr = g_table;
         pc_int10(r);
         if (ops[0] == 0x30 && r.ptr != nullptr) {
             volatile uint8_t sink = r.ptr[0];
@@ -82,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (graphics) {
         vid_gtext_set_attr(0x1E);
-        for (int c = 0; c < 256; c += 17) vid_gtext_glyph(static_cast<int16_t>(c % 80), static_cast<int16_t>(c % 25), static_cast<uint8_t>(c));
+        for (int c = 0; c < 256; c += 17)
+            vid_gtext_glyph(static_cast<int16_t>(c % 80), static_cast<int16_t>(c % 25), static_cast<uint8_t>(c));
         vid_gtext_cursor_shape(2);
         vid_gtext_cursor_set(3, 3);
     }

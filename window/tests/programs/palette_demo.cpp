@@ -16,7 +16,8 @@
 
 namespace {
 
-void done(Window* status, char key) {
+void done(Window* status, char key)
+{
     char line[16];
     std::snprintf(line, sizeof line, "done %c", key);
     wn_puts_at(0, 0, line, status);
@@ -24,7 +25,8 @@ void done(Window* status, char key) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     if (pc_start_terminal("palette_demo") != 0)
         return 2;
     con_init();
@@ -34,11 +36,16 @@ int main() {
     // blue), "Blue" in 1Fh (background from palette register 1), "Bright" in
     // 0Eh (bright yellow on black), "Plain" in 07h.
     Window w;
-    if (wn_create(2, 1, 50, 8, 1, 1, &w) != 0) return 3;
+    if (wn_create(2, 1, 50, 8, 1, 1, &w) != 0)
+        return 3;
     w.attr = 0x07;
     w.title = " Palette ";
     wn_paint(&w);
-    struct Sample { int16_t col; uint16_t attr; const char* text; };
+    struct Sample {
+        int16_t col;
+        uint16_t attr;
+        const char* text;
+    };
     const Sample samples[] = {{0, 0x9F, "Blink"}, {10, 0x1F, "Blue"}, {20, 0x0E, "Bright"}, {30, 0x07, "Plain"}};
     for (const Sample& s : samples) {
         w.attr = s.attr;
@@ -55,7 +62,7 @@ int main() {
 
     for (;;) {
         PcRegs key{.ax = 0x0000};
-        pc_int16(key);   // waits, presenting the screen meanwhile
+        pc_int16(key);  // waits, presenting the screen meanwhile
         const char k = static_cast<char>(pc_lo(key.ax));
         switch (k) {
         case '0': vid_set_blink(0); break;
@@ -66,7 +73,8 @@ int main() {
         case 'q': break;
         default: continue;
         }
-        if (k == 'q') break;
+        if (k == 'q')
+            break;
         done(&status, k);
     }
 

@@ -7,7 +7,8 @@
 #include "pc/pc.h"
 #include "window/window.h"
 
-int main() {
+int main()
+{
     if (pc_start_terminal("window_demo") != 0)
         return 2;
     con_init();
@@ -15,7 +16,8 @@ int main() {
 
     // A: double frame, yellow on blue, centred title, at columns 2-41, rows 2-12.
     Window a;
-    if (wn_create(2, 2, 41, 12, 2, 1, &a) != 0) return 3;
+    if (wn_create(2, 2, 41, 12, 2, 1, &a) != 0)
+        return 3;
     a.attr = 0x1E;
     a.border_attr = 0x1F;
     a.title = " Alpha ";
@@ -24,7 +26,8 @@ int main() {
 
     // B: single frame, bright white on red, flush-left title, over A's lower right.
     Window b;
-    if (wn_create(30, 8, 70, 18, 1, 1, &b) != 0) return 3;
+    if (wn_create(30, 8, 70, 18, 1, 1, &b) != 0)
+        return 3;
     b.attr = 0x4E;
     b.border_attr = 0x4F;
     b.title = "Beta";
