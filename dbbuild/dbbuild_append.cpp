@@ -220,7 +220,7 @@ int dbb_append(const std::string& dir, const dbb_input& in, dbb_diag& d, dbb_app
         return rc;
     }
     // Table first: the old index stays right for the longer table.
-    rc = dbb_commit_pair(data, index, dir, d);
+    rc = dbb_commit_pair(&data, index, dir, d);
     if (rc == DBB_OK && res) {
         res->written = fresh.size();
         res->folded = fold;

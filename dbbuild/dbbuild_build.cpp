@@ -84,13 +84,13 @@ int dbb_swap_lock(const std::string& dir, std::string& err)
     return lock;
 }
 
-int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d)
+int dbb_commit_pair(dbb_out* data, dbb_out& index, const std::string& dir, dbb_diag& d)
 {
     std::string err;
-    int rc = dbb_out_finish(data, err);
+    int rc = data ? dbb_out_finish(*data, err) : DBB_OK;
     if (rc == DBB_OK)
         rc = dbb_out_finish(index, err);
-    // The two renames under the lock: a lookup opens both files of the old
+    // The renames under the lock: a lookup opens both files of the old
     // database or both of the new one, never one of each.
     int lock = -1;
     if (rc == DBB_OK) {
@@ -98,17 +98,18 @@ int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_d
         if (lock < 0)
             rc = DBB_ERR_WRITE;
     }
-    if (rc == DBB_OK)
-        rc = dbb_out_commit(data, err);
+    if (rc == DBB_OK && data)
+        rc = dbb_out_commit(*data, err);
     if (rc == DBB_OK) {
         rc = dbb_out_commit(index, err);
-        if (rc != DBB_OK)
+        if (rc != DBB_OK && data)
             err += "; the new table is in place but the index is not: run tavlin-build --reindex -p " + dir;
     }
     lookup::lkp_unlock(lock);
     if (rc != DBB_OK) {
         dbb_report(d, err);
-        dbb_out_abort(data);
+        if (data)
+            dbb_out_abort(*data);
         dbb_out_abort(index);
         return rc;
     }
@@ -163,7 +164,7 @@ int dbb_build(const std::string& dir, const dbb_input& in, dbb_diag& d)
         dbb_out_abort(index);
         return rc;
     }
-    return dbb_commit_pair(data, index, dir, d);
+    return dbb_commit_pair(&data, index, dir, d);
 }
 
 int dbb_reindex(const std::string& dir, dbb_diag& d)
@@ -221,24 +222,12 @@ int dbb_reindex(const std::string& dir, dbb_diag& d)
     int rc = dbb_out_open(index, dbb_join(dir, LKP_INDEX_FILE), err);
     if (rc == DBB_OK)
         rc = write_index(index, entries, err);
-    if (rc == DBB_OK)
-        rc = dbb_out_finish(index, err);
-    int lock = -1;
-    if (rc == DBB_OK) {
-        lock = dbb_swap_lock(dir, err);
-        if (lock < 0)
-            rc = DBB_ERR_WRITE;
-    }
-    if (rc == DBB_OK)
-        rc = dbb_out_commit(index, err);
-    lookup::lkp_unlock(lock);
     if (rc != DBB_OK) {
         dbb_report(d, err);
         dbb_out_abort(index);
         return rc;
     }
-    dbb_sync_dir(dir);
-    return DBB_OK;
+    return dbb_commit_pair(nullptr, index, dir, d);
 }
 
 int dbb_check(const std::string& dir, dbb_diag& d, std::string& summary)

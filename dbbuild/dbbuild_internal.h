@@ -17,9 +17,10 @@ int dbb_write_records(dbb_out& o, const std::vector<dbb_record>& recs, std::stri
 // with err set.
 int dbb_swap_lock(const std::string& dir, std::string& err);
 
-// Commits the data file, then the index, then flushes the directory. Aborts
-// whatever is not committed when a step fails.
-int dbb_commit_pair(dbb_out& data, dbb_out& index, const std::string& dir, dbb_diag& d);
+// Commits the data file (none: null), then the index, both renamed under the
+// swap lock, then flushes the directory. Aborts whatever is not committed
+// when a step fails.
+int dbb_commit_pair(dbb_out* data, dbb_out& index, const std::string& dir, dbb_diag& d);
 
 // Sorts entries by key; a key given twice is reported and fails as
 // DBB_ERR_INPUT.
